@@ -17,8 +17,12 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 
 void CentreOnScreen(QWidget* window)
 {
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        window->move(s->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    // move() places the frame's corner, so it is the frame that is centred,
+    // with the margins the platform has given the window so far.
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QSize frame = window->frameGeometry().size();
+        window->move(s->availableGeometry().center() - QPoint((frame.width() - 1) / 2, (frame.height() - 1) / 2));
+    }
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)

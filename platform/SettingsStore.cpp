@@ -8,8 +8,15 @@
 // The key "Software\RGB Colour Picker" is the file
 // $XDG_CONFIG_HOME/tinquor/Software/RGB Colour Picker.reg; its subkeys live in
 // the folder of the same name beside it. Every read looks at the file afresh,
-// as the registry would show another writer's change, and every write replaces
-// the file atomically so a crash never leaves half a file behind.
+// as the registry would show another writer's change.
+//
+// The file is the user's as much as ours, so a write changes the one line it
+// sets and nothing else: every other byte (other encodings, blank lines, lone
+// carriage returns, CRLF endings) is copied through untouched. Files are
+// streamed, never held whole, so a store of any size costs a few kilobytes.
+// A write goes to a new file beside the store that replaces it only once all
+// of it is on disk; a write that fails anywhere (a full disk, say) leaves the
+// store exactly as it was and reports the failure.
 #if !defined(_WIN32)
 
 #include "platform/SettingsStore.h"
@@ -17,23 +24,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+// The configuration folder: XDG_CONFIG_HOME, else ~/.config. Without either
+// there is no folder of the user's to keep settings in, and nothing is kept
+// (never a folder made up from the file-system root).
 QString BaseFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg)
-        ? xdg
-        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/tinquor");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg + QStringLiteral("/tinquor");
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return home + QStringLiteral("/.config/tinquor");
+    return {};
 }
 
 // The folder-relative path of a key, or nothing for a path that could leave
@@ -52,76 +66,251 @@ std::optional<QString> KeyPath(const std::string& path)
     return parts.join(QLatin1Char('/'));
 }
 
-QString Quote(const QString& s)
+QByteArray Quote(const QByteArray& s)
 {
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
+    QByteArray out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
-    return out + QLatin1Char('"');
+    return out + '"';
 }
 
-// Reads a quoted text at line[pos] and moves pos past it.
-std::optional<QString> Unquote(const QString& line, qsizetype& pos)
+// Reads a quoted text at text[pos] and moves pos past it.
+std::optional<QByteArray> Unquote(const QByteArray& text, qsizetype& pos)
 {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+    if (pos >= text.size() || text[pos] != '"')
         return std::nullopt;
-    QString out;
-    for (++pos; pos < line.size(); ++pos) {
-        const QChar c = line[pos];
-        if (c == QLatin1Char('"')) {
+    QByteArray out;
+    for (++pos; pos < text.size(); ++pos) {
+        if (text[pos] == '"') {
             ++pos;
             return out;
         }
-        if (c == QLatin1Char('\\')) {
-            if (++pos >= line.size())
-                return std::nullopt;
-        }
-        out += line[pos];
+        if (text[pos] == '\\' && ++pos >= text.size())
+            return std::nullopt;
+        out += text[pos];
     }
     return std::nullopt;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// One line of a store as the scanner hands it over: where it lies in the
+// file, and its first bytes, which is all a value line needs to be told.
 struct Line {
-    QString text;                 // the line as it stands in the file
-    std::optional<QString> name;  // the value it holds, when it is a value line
-    QString data;                 // what follows "name"=
+    qint64 start = 0;       // offset of its first byte
+    qint64 end = 0;         // offset past its ending
+    QByteArray ending;      // "\n", "\r\n", or empty for a last line without one
+    QByteArray head;        // the line without its ending, up to kHeadBytes
+    bool restBlank = true;  // whatever lies beyond the head is blanks only
 };
 
-Line Parse(const QString& text)
-{
-    Line line{text, std::nullopt, {}};
-    qsizetype pos = 0;
-    auto name = Unquote(text, pos);
-    if (name && pos < text.size() && text[pos] == QLatin1Char('=')) {
-        line.name = std::move(name);
-        line.data = text.mid(pos + 1).trimmed();
-    }
-    return line;
-}
+// Longer than any value line this program reads; the rest of a longer line
+// is only looked at for whether it is blank.
+constexpr qsizetype kHeadBytes = 64 * 1024;
 
-std::optional<std::int32_t> DwordOf(const QString& data)
+// A value line: "name"=data. The name, and the data with blanks trimmed when
+// all of it was seen; nothing for any other line.
+struct Value {
+    QString name;
+    std::optional<QByteArray> data;
+};
+
+std::optional<Value> ValueOf(const Line& line)
 {
-    static const QString prefix = QStringLiteral("dword:");
-    if (!data.startsWith(prefix))
+    qsizetype pos = 0;
+    auto name = Unquote(line.head, pos);
+    if (!name || pos >= line.head.size() || line.head[pos] != '=')
         return std::nullopt;
-    const QString digits = data.mid(prefix.size());
-    if (digits.isEmpty() || digits.size() > 8)
-        return std::nullopt;
-    bool ok = false;
-    const uint v = digits.toUInt(&ok, 16);
-    // toUInt accepts a sign or a 0x prefix; a dword is hexadecimal digits only.
-    for (QChar c : digits)
-        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
-            ok = false;
-    if (!ok)
-        return std::nullopt;
-    return std::int32_t(v);
+    Value v{QString::fromUtf8(*name), std::nullopt};
+    if (line.restBlank)
+        v.data = line.head.mid(pos + 1).trimmed();
+    return v;
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+std::optional<std::int32_t> DwordOf(const QByteArray& data)
+{
+    static const QByteArray prefix = "dword:";
+    if (!data.startsWith(prefix))
+        return std::nullopt;
+    const QByteArray digits = data.mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 8)
+        return std::nullopt;
+    std::uint32_t v = 0;
+    for (char c : digits) {
+        const int d = c >= '0' && c <= '9' ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (d < 0)
+            return std::nullopt;
+        v = v << 4 | std::uint32_t(d);
+    }
+    return std::int32_t(v);
+}
+
+// Calls visit for each line of the file in order until it returns false.
+// False when the file cannot be read.
+template <typename Visit>
+bool ScanLines(const QString& file, Visit visit)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    Line line;
+    qint64 length = 0;  // of the line's content so far
+    char last = 0;      // its last byte
+    auto addContent = [&](const char* p, qsizetype n) {
+        const qsizetype room = std::min(n, kHeadBytes - line.head.size());
+        line.head.append(p, room);
+        for (qsizetype i = room; i < n && line.restBlank; ++i)
+            line.restBlank = IsBlank(p[i]);
+        length += n;
+        if (n > 0)
+            last = p[n - 1];
+    };
+    qint64 offset = 0;
+    for (;;) {
+        const qint64 got = f.read(chunk.data(), chunk.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        const char* p = chunk.constData();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < got; ++i) {
+            if (p[i] != '\n')
+                continue;
+            addContent(p + from, i - from);
+            // A carriage return right before the newline is part of the
+            // ending; one anywhere else is part of the line.
+            const bool crlf = length > 0 && last == '\r';
+            if (crlf && length <= kHeadBytes)
+                line.head.chop(1);
+            line.ending = crlf ? QByteArray("\r\n") : QByteArray("\n");
+            line.end = offset + i + 1;
+            if (!visit(std::as_const(line)))
+                return true;
+            line = Line{};
+            line.start = offset + i + 1;
+            length = 0;
+            last = 0;
+            from = i + 1;
+        }
+        addContent(p + from, got - from);
+        offset += got;
+    }
+    if (offset > line.start) {
+        line.end = offset;
+        visit(std::as_const(line));
+    }
+    return true;
+}
+
+// The file's first line whose value has this name, if any.
+std::optional<Line> FindValue(const QString& file, const QString& name)
+{
+    std::optional<Line> found;
+    ScanLines(file, [&](const Line& l) {
+        const auto v = ValueOf(l);
+        if (v && SameName(v->name, name)) {
+            found = l;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// The new file beside the store, written to the end before it takes the
+// store's place; removed again whenever anything fails on the way.
+class Replacement {
+public:
+    explicit Replacement(const QString& target) : target_(QFile::encodeName(target))
+    {
+        path_ = target_ + ".XXXXXX";
+        fd_ = ::mkstemp(path_.data());
+        struct stat st;
+        if (fd_ >= 0 && ::stat(target_.constData(), &st) == 0)
+            ::fchmod(fd_, st.st_mode & 07777);
+    }
+    ~Replacement() { Fail(); }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    bool Write(const char* p, qint64 n)
+    {
+        while (fd_ >= 0 && n > 0) {
+            const ssize_t w = ::write(fd_, p, size_t(n));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return Fail();
+            p += w;
+            n -= w;
+        }
+        return fd_ >= 0;
+    }
+    bool Write(const QByteArray& b) { return Write(b.constData(), b.size()); }
+
+    // Copies bytes [from, to) of the file being replaced.
+    bool CopyFrom(QFile& source, qint64 from, qint64 to)
+    {
+        if (!source.seek(from))
+            return Fail();
+        QByteArray chunk(64 * 1024, Qt::Uninitialized);
+        while (from < to) {
+            const qint64 got = source.read(chunk.data(), std::min<qint64>(chunk.size(), to - from));
+            if (got <= 0 || !Write(chunk.constData(), got))
+                return Fail();
+            from += got;
+        }
+        return fd_ >= 0;
+    }
+
+    bool Commit()
+    {
+        if (fd_ < 0)
+            return false;
+        // A file system that cannot sync says EINVAL; anything else is a
+        // failure to get the data onto the disk.
+        if (::fsync(fd_) != 0 && errno != EINVAL)
+            return Fail();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            ::unlink(path_.constData());
+            return false;
+        }
+        if (::rename(path_.constData(), target_.constData()) != 0) {
+            ::unlink(path_.constData());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+            ::unlink(path_.constData());
+        }
+        return false;
+    }
+
+    QByteArray target_;
+    QByteArray path_;
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -129,21 +318,17 @@ class SettingsKey::Backend {
 public:
     explicit Backend(QString file) : file_(std::move(file)) {}
 
-    std::optional<QList<Line>> Lines() const
+    std::optional<QByteArray> Data(const QString& name) const
     {
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        const auto line = FindValue(file_, name);
+        if (!line)
             return std::nullopt;
-        QList<Line> lines;
-        const QStringList texts = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        for (const QString& t : texts)
-            if (!t.trimmed().isEmpty())
-                lines << Parse(t);
-        return lines;
+        return ValueOf(*line)->data;
     }
 
-    // Sets one value and writes the whole file back, keeping every other line.
-    bool Write(const QString& name, const QString& data)
+    // Sets one value: its line is replaced in place (keeping its ending), or
+    // appended in the file's own line ending when there is none yet.
+    bool Write(const QString& name, const QByteArray& data)
     {
         // One value is one line: a name that would break the line is refused.
         if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
@@ -151,28 +336,41 @@ public:
         // A key removed since it was opened stays removed, as in the registry.
         if (!QFileInfo(file_).isFile())
             return false;
-        auto lines = Lines();
-        if (!lines)
+        QFile source(file_);
+        if (!source.open(QIODevice::ReadOnly))
             return false;
-        const QString text = Quote(name) + QLatin1Char('=') + data;
-        bool replaced = false;
-        for (Line& l : *lines)
-            if (l.name && SameName(*l.name, name)) {
-                l = Parse(text);
-                replaced = true;
-                break;
+        // What the file holds: the line to replace, the ending its lines
+        // use, and whether its last line is left open.
+        std::optional<Line> found;
+        QByteArray ending = "\n";
+        bool endsOpen = false;
+        const bool readable = ScanLines(file_, [&](const Line& l) {
+            if (!found) {
+                const auto v = ValueOf(l);
+                if (v && SameName(v->name, name))
+                    found = l;
             }
-        if (!replaced)
-            lines->append(Parse(text));
-        QSaveFile out(file_);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+            if (l.start == 0 && !l.ending.isEmpty())
+                ending = l.ending;
+            endsOpen = l.ending.isEmpty();
+            return true;
+        });
+        if (!readable)
             return false;
-        for (const Line& l : *lines)
-            out.write((l.text + QLatin1Char('\n')).toUtf8());
-        return out.commit();
-    }
+        const QByteArray text = Quote(name.toUtf8()) + '=' + data;
+        const qint64 size = source.size();
 
-    const QString& File() const { return file_; }
+        Replacement out(file_);
+        if (!out.ok())
+            return false;
+        const bool written = found
+            ? out.CopyFrom(source, 0, found->start) && out.Write(text + found->ending)
+                  && out.CopyFrom(source, found->end, size)
+            : out.CopyFrom(source, 0, size) && (!endsOpen || out.Write(ending)) && out.Write(text + ending);
+        if (!written)
+            return false;
+        return out.Commit();
+    }
 
 private:
     QString file_;
@@ -209,19 +407,12 @@ bool SettingsKey::ReadInteger(const std::string& name, std::int32_t& value) cons
 {
     if (!backend_)
         return false;
-    const auto lines = backend_->Lines();
-    if (!lines)
+    const auto data = backend_->Data(QString::fromStdString(name));
+    const auto v = data ? DwordOf(*data) : std::nullopt;
+    if (!v)
         return false;
-    const QString wanted = QString::fromStdString(name);
-    for (const Line& l : *lines)
-        if (l.name && SameName(*l.name, wanted)) {
-            const auto v = DwordOf(l.data);
-            if (!v)
-                return false;
-            value = *v;
-            return true;
-        }
-    return false;
+    value = *v;
+    return true;
 }
 
 bool SettingsKey::WriteInteger(const std::string& name, std::int32_t value)
@@ -229,16 +420,16 @@ bool SettingsKey::WriteInteger(const std::string& name, std::int32_t value)
     if (!backend_)
         return false;
     return backend_->Write(QString::fromStdString(name),
-                           QStringLiteral("dword:%1").arg(std::uint32_t(value), 8, 16, QLatin1Char('0')));
+                           QStringLiteral("dword:%1").arg(std::uint32_t(value), 8, 16, QLatin1Char('0')).toLatin1());
 }
 
 bool SettingsKey::WriteString(const std::string& name, const std::string& value)
 {
     if (!backend_)
         return false;
-    QString text = QString::fromStdString(value);
+    QByteArray text = QByteArray::fromStdString(value);
     // One value is one line.
-    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace('\n', ' ').replace('\r', ' ');
     return backend_->Write(QString::fromStdString(name), Quote(text));
 }
 

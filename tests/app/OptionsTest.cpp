@@ -1,5 +1,8 @@
 // The options dialog and the write of the stored method.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +12,7 @@
 
 #include "app/HuelarkOpt.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -26,7 +30,7 @@ protected:
         error_.clear();
         QTimer::singleShot(0, [&] {
             shownSelection_ = dialog_->SelectedMethod();
-            shownCentre_ = dialog_->geometry().center();
+            shownCentre_ = dialog_->frameGeometry().center();
             dialog_->MethodItems[item]->setChecked(true);
             (accept ? dialog_->OKBtn : dialog_->Button1)->click();
         });
@@ -110,6 +114,54 @@ TEST(OptFormAlone, LayoutAndClampedIndex)
     EXPECT_EQ(d.SelectedMethod(), 0);
     d.SetItemIndex(7);
     EXPECT_EQ(d.SelectedMethod(), 2);
+}
+
+TEST_F(Options, AFullDiskLosesNothingAtStartOrOnAccept)
+{
+    testsupport::SmallTmpfs fs(64);
+    if (!fs.Mounted())
+        GTEST_SKIP() << "no full disk to write to: " << fs.Why().toStdString();
+    qputenv("XDG_CONFIG_HOME", fs.Path().toUtf8());
+    const QString file = fs.Path() + "/tinquor/Software/RGB Colour Picker.reg";
+    const QByteArray store = "\"Comment\"=\"kept by hand\"\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(store);
+    }
+    auto storeNow = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    fs.Fill();
+
+    // Start-up cannot write the default: it still starts, with method 0.
+    TMainForm& f = Form();
+    EXPECT_EQ(f.StoredMethod(), 0);
+    EXPECT_EQ(f.SampleMethod(), 0);
+    EXPECT_EQ(storeNow(), store);
+
+    // Accepting reports the failure and keeps sampling as it was.
+    EXPECT_EQ(RunOptions(2, true), "Failed to set data for 'Method'");
+    EXPECT_EQ(f.StoredMethod(), 2);
+    EXPECT_EQ(f.SampleMethod(), 0);
+    EXPECT_EQ(f.SampleBitmap().size(), QSize(1, 1));
+    EXPECT_EQ(storeNow(), store);
+}
+
+TEST_F(Options, NoConfigurationFolderStartsWithMethodZeroAndWritesNothing)
+{
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    TMainForm& f = Form();
+    EXPECT_EQ(f.StoredMethod(), 0);
+    EXPECT_EQ(f.SampleMethod(), 0);
+    EXPECT_EQ(RunOptions(1, true), "Failed to set data for 'Method'");
+    EXPECT_EQ(f.SampleMethod(), 0);
+    qputenv("HOME", home);
+    EXPECT_TRUE(QDir(config_.path()).isEmpty());
 }
 
 } // namespace

@@ -14,3 +14,63 @@ TColor PixelAt(const QImage& img, int x, int y)
 }
 
 } // namespace testsupport
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+SmallTmpfs::SmallTmpfs(int kilobytes)
+{
+    QByteArray templ = QDir::tempPath().toLocal8Bit() + "/tinquor-tmpfs-XXXXXX";
+    if (!::mkdtemp(templ.data())) {
+        why_ = QString("no folder to mount on: %1").arg(std::strerror(errno));
+        return;
+    }
+    path_ = QString::fromLocal8Bit(templ);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+    if (::mount("tinquor-test", templ.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+        why_ = QString("cannot mount a tmpfs here (%1)").arg(std::strerror(errno));
+        ::rmdir(templ.constData());
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (mounted_)
+        ::umount2(path_.toLocal8Bit().constData(), MNT_DETACH);
+    if (!path_.isEmpty())
+        ::rmdir(path_.toLocal8Bit().constData());
+}
+
+void SmallTmpfs::Fill(qint64 leave)
+{
+    const QByteArray filler = path_.toLocal8Bit() + "/filler";
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0)
+        return;
+    const QByteArray block(4096, 'f');
+    for (;;) {
+        struct statvfs st;
+        if (::fstatvfs(fd, &st) != 0)
+            break;
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        if (free <= leave)
+            break;
+        const qint64 n = std::min<qint64>(block.size(), free - leave);
+        if (::write(fd, block.constData(), size_t(n)) <= 0)
+            break;
+    }
+    ::close(fd);
+}
+
+} // namespace testsupport

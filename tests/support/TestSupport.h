@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the widget suites.
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include "colour/ColorTypes.h"
@@ -13,5 +14,31 @@ QImage Render(QWidget& w);
 
 // The colour at (x, y) of an image as a TColor (red in the low byte).
 TColor PixelAt(const QImage& img, int x, int y);
+
+} // namespace testsupport
+
+namespace testsupport {
+
+// A small tmpfs of the test's own, for writes that meet a full disk. Mounting
+// needs the rights to (root, or CAP_SYS_ADMIN); without them Mounted() is
+// false and Why() says what failed, for the test to skip with.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(int kilobytes);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const QString& Why() const { return why_; }
+    const QString& Path() const { return path_; }
+    // Takes the free space with a filler file, leaving at most `leave` bytes.
+    void Fill(qint64 leave = 0);
+
+private:
+    QString path_;
+    QString why_;
+    bool mounted_ = false;
+};
 
 } // namespace testsupport

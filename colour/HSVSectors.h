@@ -3,8 +3,9 @@
 // conversions, kept inline because the pickers run it once per pixel. The
 // common case (saturation and value within 0..255) runs in unsigned 32-bit
 // arithmetic where every division is by a constant; anything else takes a
-// 64-bit path with the same truncating divisions, so an out-of-range caller
-// gets low-byte results instead of signed overflow.
+// 64-bit path with the same truncating divisions that never forms a product
+// beyond 64 bits, so an out-of-range caller gets the low byte of the exact
+// result on any compiler.
 #include <cstdint>
 
 #include "colour/Rounding.h"
@@ -39,12 +40,22 @@ inline Channels SectorChannelsSmall(int hue, unsigned top, unsigned sat, unsigne
     return BySector<unsigned>(hue / 60, top, p, top - st * f / 15300u, top - st * (60u - f) / 15300u);
 }
 
+// st * k / 15300, truncated, for k in 0..60 and any st up to 2^62 in size:
+// st * k itself could pass 2^63. With st = a * 15300 + b (b taking st's
+// sign), st * k / 15300 = a * k + b * k / 15300 exactly, as both terms share
+// a sign.
+inline std::int64_t MulDivSector(std::int64_t st, int k)
+{
+    constexpr std::int64_t d = 15300;
+    return Div(st, d) * k + Div(Mod(st, d) * k, d);
+}
+
+// top and sat are 32-bit values, so st = sat * top stays within 2^62.
 inline Channels SectorChannelsWide(int hue, std::int64_t top, std::int64_t sat, std::int64_t p)
 {
     const int f = Mod(hue, 60);
     const std::int64_t st = sat * top;
-    return BySector<std::int64_t>(Div(hue, 60), top, p, top - Div(st * f, std::int64_t(15300)),
-                                  top - Div(st * (60 - f), std::int64_t(15300)));
+    return BySector<std::int64_t>(Div(hue, 60), top, p, top - MulDivSector(st, f), top - MulDivSector(st, 60 - f));
 }
 
 inline bool IsByte(int v) { return unsigned(v) <= 255u; }

@@ -590,9 +590,11 @@ void THexaColorPicker::ApplyIntensityLevel(float level)
 
 void THexaColorPicker::StepIntensity(bool up)
 {
-    int v = Intensity();
-    v = up ? std::min(v + FIntensityIncrement, 100) : std::max(v - FIntensityIncrement, 0);
-    SetIntensity(v);
+    // The increment is any 32-bit value: the step is summed in 64 bits and
+    // held to the slider's range before it can overflow.
+    const long long v = Intensity();
+    const long long stepped = up ? v + FIntensityIncrement : v - FIntensityIncrement;
+    SetIntensity(int(std::clamp<long long>(stepped, 0, 100)));
 }
 
 // ---- Mouse ------------------------------------------------------------------

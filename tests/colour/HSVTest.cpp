@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ScalesGuard.h"
 #include "colour/ColorHSV.h"
@@ -44,6 +45,7 @@ TEST(IntegerHSV, ColorFromHSVHueWrapsOnceEachWay)
         // Unclamped S or V: each channel is the low byte of the formula's value.
         {0, 255, 300, {44, 0, 0}},    // V 300: red 300 -> 44
         {30, 510, 255, {255, 0, 1}},  // p = 255 - 510 = -255 -> 1
+        {30, 2147483647, 2147483647, {255, 96, 192}},  // S x V x 30 passes 2^63
         {123, 0, 77, {77, 77, 77}},     // S = 0 is the grey of V whatever the hue
         {-1000, 0, 50, {50, 50, 50}},
     };
@@ -54,6 +56,31 @@ TEST(IntegerHSV, ColorFromHSVHueWrapsOnceEachWay)
         EXPECT_EQ(got.b, c.expected.b) << c.h << "," << c.s << "," << c.v;
     }
 }
+
+#if defined(__SIZEOF_INT128__)
+// S and V anywhere in the 32-bit range: the low byte of each channel of the
+// exact six-sector formula, worked here in 128 bits.
+TEST(IntegerHSV, ExtremeSaturationAndValueGiveTheExactLowByte)
+{
+    using I = __int128;
+    auto low = [](I v) { return int(std::uint8_t(std::uint64_t(v))); };
+    const int values[] = {INT32_MIN, INT32_MIN + 1, -65536, -256, -1, 1, 255, 256, 65537, 1 << 30,
+                          INT32_MAX - 1, INT32_MAX};
+    for (int h = 0; h < 360; h += 7)
+        for (int sat : values)
+            for (int val : values) {
+                const I st = I(sat) * val, f = h % 60;
+                const I top = val, p = val - I(sat) * val / 255;
+                const I q = top - st * f / 15300, t = top - st * (60 - f) / 15300;
+                const I byS[6][3] = {{top, t, p}, {q, top, p}, {p, top, t}, {p, q, top}, {t, p, top}, {top, p, q}};
+                const I* want = byS[h / 60];
+                const RGB got = ChannelsOf(ColorFromHSV(h, sat, val));
+                ASSERT_EQ(got.r, low(want[0])) << h << "," << sat << "," << val;
+                ASSERT_EQ(got.g, low(want[1])) << h << "," << sat << "," << val;
+                ASSERT_EQ(got.b, low(want[2])) << h << "," << sat << "," << val;
+            }
+}
+#endif
 
 // Every hue, saturation and value: the three packings agree, the largest
 // channel is V, the smallest is V - S*V div 255, and TripleToHSVInt finds

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,16 +356,33 @@ TEST_F(HexaPicker, CtrlArrowsJumpToTheEnds)
 TEST_F(HexaPicker, UpAndDownStepByTheIncrementWithinRange)
 {
     Show();
-    picker->SetIntensityIncrement(5);
-    picker->SetIntensity(98);
-    Key(Qt::Key_Up);
-    EXPECT_EQ(picker->Intensity(), 100);
-    picker->SetIntensity(3);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(picker->Intensity(), 0);
-    picker->SetIntensity(50);
-    Key(Qt::Key_Down);
-    EXPECT_EQ(picker->Intensity(), 45);
+    struct Case {
+        int increment, start;
+        bool up, wheel;
+        int expected;
+    } const cases[] = {
+        {5, 98, true, false, 100},
+        {5, 3, false, false, 0},
+        {5, 50, false, false, 45},
+        {5, 50, true, true, 55},
+        // Increments at the ends of the 32-bit range stay within 0..100.
+        {INT32_MAX, 50, true, false, 100},
+        {INT32_MAX, 50, true, true, 100},
+        {INT32_MAX, 50, false, false, 0},
+        {INT32_MIN, 50, false, false, 100},
+        {INT32_MIN, 50, false, true, 100},
+        {INT32_MIN, 50, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.increment) + (c.up ? " up" : " down") + (c.wheel ? " by wheel" : ""));
+        picker->SetIntensityIncrement(c.increment);
+        picker->SetIntensity(c.start);
+        if (c.wheel)
+            Wheel(c.up ? 120 : -120);
+        else
+            Key(c.up ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(picker->Intensity(), c.expected);
+    }
 }
 
 TEST_F(HexaPicker, CtrlUpWithTheSliderHiddenStillReportsTheKey)

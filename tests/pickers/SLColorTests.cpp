@@ -164,15 +164,18 @@ TEST_F(SLSquare, SelectedColorGoesThroughIntegerHSVAndNotifiesOnceAtTheEnd)
         {RGBColor(200, 100, 50), 20, 191, 200, RGBColor(200, 101, 51)},
         {RGBColor(255, 0, 255), 300, 255, 255, RGBColor(255, 0, 255)},
     };
+    // What the handler saw; it outlives the loop, as the handler stays
+    // installed for the rest of the test.
+    int hueSeen = -1, satSeen = -1, lumSeen = -1;
+    sl.OnChange = [&](TqvCustomPicker*) {
+        ++changes;
+        hueSeen = sl.Hue();
+        satSeen = sl.Saturation();
+        lumSeen = sl.Luminance();
+    };
     for (const Row& r : rows) {
         changes = 0;
-        int hueSeen = -1, satSeen = -1, lumSeen = -1;
-        sl.OnChange = [&](TqvCustomPicker*) {
-            ++changes;
-            hueSeen = sl.Hue();
-            satSeen = sl.Saturation();
-            lumSeen = sl.Luminance();
-        };
+        hueSeen = satSeen = lumSeen = -1;
         sl.SetSelectedColor(r.in);
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(hueSeen, r.hue);

@@ -1,12 +1,17 @@
 #include <QApplication>
 
+#include <memory>
+
 #include "app/About.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
+#include "app/StartupGuard.h"
 
 int main(int argc, char** argv)
 {
+    auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
+    guard.reset();
     QApplication::setApplicationName("Tinquor");
 
     TMainForm main;

@@ -136,8 +136,9 @@ TEST_F(AppTest, MagnifierShowsTheSample)
         // the stretched sample and the top-left cell (which holds the centre).
         EXPECT_EQ(shown.pixel(4 + 24, 4 + 46), p) << method;
         EXPECT_EQ(shown.pixel(4 + 2, 4 + 2), p) << method;
-        if (method == 1)
+        if (method == 1) {
             EXPECT_EQ(shown.pixel(4 + 40, 4 + 80), qRgb(0, 0, 255));
+        }
         // The two columns right of the 48-pixel stretch show the panel: P.
         EXPECT_EQ(shown.pixel(4 + 49, 4 + 46), p) << method;
     }

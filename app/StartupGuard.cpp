@@ -1,0 +1,79 @@
+#include "app/StartupGuard.h"
+
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler previous = nullptr;
+QStringList held;  // what Qt said while the application was being made
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        held << qFormatLogMessage(type, context, message);
+        return;
+    }
+    held << message;
+    const QByteArray line = StartupGuard::FailureLine(held).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+    // No abort and no core file: nothing went wrong inside the program.
+    std::_Exit(1);
+}
+
+QString Env(const char* name) { return qEnvironmentVariable(name); }
+
+} // namespace
+
+StartupGuard::StartupGuard()
+{
+    held.clear();
+    previous = qInstallMessageHandler(Hold);
+}
+
+StartupGuard::~StartupGuard()
+{
+    qInstallMessageHandler(previous);
+    for (const QString& m : std::as_const(held)) {
+        const QByteArray text = m.toLocal8Bit();
+        std::fprintf(stderr, "%s\n", text.constData());
+    }
+    held.clear();
+}
+
+QString StartupGuard::FailureLine(const QStringList& said)
+{
+    static const QRegularExpression plugin(QStringLiteral("Could not (load|find) the Qt platform plugin \"([^\"]*)\""));
+    QStringList reasons;
+    for (const QString& m : said) {
+        const auto match = plugin.match(m);
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(2);
+        if (match.captured(1) == QLatin1String("find")) {
+            reasons << QStringLiteral("Qt's platform plugin \"%1\" is not installed").arg(name);
+        } else if (name == QLatin1String("xcb")) {
+            const QString display = Env("DISPLAY");
+            if (display.isEmpty() && Env("WAYLAND_DISPLAY").isEmpty())
+                reasons << QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+            else if (display.isEmpty())
+                reasons << QStringLiteral("no X display is set (DISPLAY is empty)");
+            else
+                reasons << QStringLiteral("cannot reach the X display \"%1\"").arg(display);
+        } else if (name == QLatin1String("wayland")) {
+            const QString display = Env("WAYLAND_DISPLAY");
+            reasons << QStringLiteral("cannot reach the Wayland display \"%1\"")
+                           .arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
+        } else {
+            reasons << QStringLiteral("the Qt platform \"%1\" could not start").arg(name);
+        }
+    }
+    if (reasons.isEmpty())
+        reasons << QStringLiteral("no display could be opened");
+    reasons.removeDuplicates();
+    return QStringLiteral("tinquor: ") + reasons.join(QStringLiteral("; "));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Start-up without a display. Qt ends a program whose platform cannot start
+// with an abort and a hint that reinstalling may help, which is neither true
+// nor useful to someone who started Tinquor from a terminal without a
+// desktop. While the application object is being made, this guard holds
+// back what Qt says; should the platform fail, the program ends with one
+// line naming what is missing and exit status 1. Once the application
+// stands, what was held back is passed on as usual.
+#include <QString>
+#include <QStringList>
+
+class StartupGuard {
+public:
+    StartupGuard();
+    ~StartupGuard();
+    StartupGuard(const StartupGuard&) = delete;
+    StartupGuard& operator=(const StartupGuard&) = delete;
+
+    // The line for a platform that failed to start, from what Qt said while
+    // it tried and the display variables of the environment.
+    static QString FailureLine(const QStringList& said);
+};

@@ -111,11 +111,11 @@ struct Line {
 // is only looked at for whether it is blank.
 constexpr qsizetype kHeadBytes = 64 * 1024;
 
-// A value line: "name"=data. The name, and the data with blanks trimmed when
-// all of it was seen; nothing for any other line.
+// The name of a value line ("name"=data), and where its data starts in the
+// head; nothing for any other line.
 struct Value {
     QString name;
-    std::optional<QByteArray> data;
+    qsizetype data;
 };
 
 std::optional<Value> ValueOf(const Line& line)
@@ -124,10 +124,15 @@ std::optional<Value> ValueOf(const Line& line)
     auto name = Unquote(line.head, pos);
     if (!name || pos >= line.head.size() || line.head[pos] != '=')
         return std::nullopt;
-    Value v{QString::fromUtf8(*name), std::nullopt};
-    if (line.restBlank)
-        v.data = line.head.mid(pos + 1).trimmed();
-    return v;
+    return Value{QString::fromUtf8(*name), pos + 1};
+}
+
+// A value line's data with blanks trimmed, when all of it was seen.
+std::optional<QByteArray> DataOf(const Line& line, const Value& v)
+{
+    if (!line.restBlank)
+        return std::nullopt;
+    return line.head.mid(v.data).trimmed();
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -192,11 +197,16 @@ bool ScanLines(const QString& file, Visit visit)
             const bool crlf = length > 0 && last == '\r';
             if (crlf && length <= kHeadBytes)
                 line.head.chop(1);
-            line.ending = crlf ? QByteArray("\r\n") : QByteArray("\n");
+            static const QByteArray lf("\n"), crlfEnding("\r\n");
+            line.ending = crlf ? crlfEnding : lf;
             line.end = offset + i + 1;
             if (!visit(std::as_const(line)))
                 return true;
-            line = Line{};
+            // The next line reuses the head's storage: a store of many
+            // lines costs no allocation per line.
+            line.head.resize(0);
+            line.ending = QByteArray();
+            line.restBlank = true;
             line.start = offset + i + 1;
             length = 0;
             last = 0;
@@ -323,7 +333,7 @@ public:
         const auto line = FindValue(file_, name);
         if (!line)
             return std::nullopt;
-        return ValueOf(*line)->data;
+        return DataOf(*line, *ValueOf(*line));
     }
 
     // Sets one value: its line is replaced in place (keeping its ending), or

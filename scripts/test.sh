@@ -1,25 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. The
-# end-to-end tests need an X server: without a display, Xvfb is started here.
-# Extra arguments go to ctest (for example -L e2e to run those alone).
+# Installs what is missing, builds everything and runs every test.
+#
+#   bash scripts/test.sh [--sanitize] [ctest arguments...]
+#
+# --sanitize builds into build-sanitize/ (or $TINQUOR_SANITIZE_BUILD_DIR)
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the same
+# tests there; any finding fails the run. Other arguments go to ctest (for
+# example -L e2e to run the end-to-end tests alone).
+#
+# The tests never touch the desktop this is started from: the end-to-end
+# tests get an X server of their own whatever DISPLAY holds, and the whole
+# run has a private HOME, runtime folder and no session bus of the caller's,
+# so the caller's pointer, clipboard and settings are left alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TINQUOR_BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 91 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+sanitize=0
+ctest_args=()
+for a in "$@"; do
+  case "$a" in
+    --sanitize) sanitize=1 ;;
+    *) ctest_args+=("$a") ;;
+  esac
+done
+
+"$root/scripts/install-deps.sh"
+if [ "$sanitize" = 1 ]; then
+  build=${TINQUOR_SANITIZE_BUILD_DIR:-$root/build-sanitize}
+  TINQUOR_BUILD_DIR=$build TINQUOR_CMAKE_OPTIONS="-DTINQUOR_SANITIZE=ON -DTINQUOR_BUILD_BENCH=OFF" \
+    "$root/scripts/build.sh"
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
+else
+  build=${TINQUOR_BUILD_DIR:-$root/build}
+  "$root/scripts/build.sh"
 fi
 
+private=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-test.XXXXXX")
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$private"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$private/home" "$private/run"
+export HOME=$private/home XDG_RUNTIME_DIR=$private/run
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+  DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORM
+
+# An X server of the run's own; Xvfb picks a free display number itself.
+exec 3>"$private/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$private/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$private/display" ] && break; sleep 0.1; done
+[ -s "$private/display" ] || { echo "Xvfb did not start:" >&2; cat "$private/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$private/display")"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
 cd "$build"
-ctest --output-on-failure --timeout 300 "$@"
+ctest --output-on-failure --timeout 300 "${ctest_args[@]}"

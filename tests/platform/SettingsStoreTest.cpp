@@ -381,6 +381,10 @@ TEST_F(SettingsStore, NoConfigurationFolderKeepsNothing)
 {
     const QByteArray home = qgetenv("HOME");
     const bool rootHadOne = QFileInfo::exists("/.config/tinquor");
+    // Relative names would resolve against the working folder: a fresh one.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("cwd"));
+    ASSERT_TRUE(QDir::setCurrent(dir_.path() + "/cwd"));
     struct Case {
         const char* xdg;
         const char* home;
@@ -401,7 +405,8 @@ TEST_F(SettingsStore, NoConfigurationFolderKeepsNothing)
     }
     qputenv("HOME", home);
     EXPECT_FALSE(!rootHadOne && QFileInfo::exists("/.config/tinquor"));
-    EXPECT_FALSE(QFileInfo::exists("relative/config") || QFileInfo::exists("relative-home"));
+    EXPECT_TRUE(QDir().isEmpty());
+    QDir::setCurrent(cwd);
 
     // With only HOME, the store is the usual ~/.config one.
     qunsetenv("XDG_CONFIG_HOME");

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks that the test command leaves the desktop it is started from alone:
+# an X server stands in for the caller's desktop, with a known pointer
+# position and clipboard text; the end-to-end tests run from it as a user
+# would run them, and afterwards the pointer and the clipboard must be as
+# they were.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-isolation.XXXXXX")
+xvfb_pid= clip_pid=
+cleanup() {
+  if [ -n "$clip_pid" ]; then kill "$clip_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+exec 3>"$dir/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$dir/display")"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+xdotool mousemove 123 45
+printf 'the user'"'"'s clipboard' | xclip -selection clipboard -loops 0 2>/dev/null &
+clip_pid=$!
+sleep 0.3
+
+tests=0
+bash "$root/scripts/test.sh" -L e2e "$@" || tests=$?
+
+pointer=$(xdotool getmouselocation --shell | grep -E '^[XY]=' | tr '\n' ' ')
+clipboard=$(xclip -selection clipboard -o 2>/dev/null || true)
+status=$tests
+[ "$tests" = 0 ] || echo "the tests failed (status $tests)" >&2
+[ "$pointer" = "X=123 Y=45 " ] || { echo "the caller's pointer moved: $pointer" >&2; status=1; }
+[ "$clipboard" = "the user's clipboard" ] || { echo "the caller's clipboard changed: '$clipboard'" >&2; status=1; }
+[ "$pointer" = "X=123 Y=45 " ] && [ "$clipboard" = "the user's clipboard" ] &&
+  echo "the caller's pointer and clipboard were left alone"
+exit "$status"

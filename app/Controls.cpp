@@ -1,9 +1,13 @@
 #include "app/Controls.h"
 
-#include <QMouseEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QVariant>
 
 int Tag(const QObject* control)
@@ -145,9 +149,11 @@ void TPanel::paintEvent(QPaintEvent*)
 }
 
 TUpDown::TUpDown(QWidget* parent, QLineEdit* buddy, int min, int max)
-    : QWidget(parent), buddy_(buddy), min_(min), max_(max), pos_(min)
+    : QWidget(parent), buddy_(buddy), min_(min), max_(max), pos_(min), repeat_(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    buddy_->installEventFilter(this);
+    connect(repeat_, &QTimer::timeout, this, [this] { RepeatTick(); });
 }
 
 int TUpDown::Position()
@@ -162,7 +168,17 @@ int TUpDown::Position()
 void TUpDown::SetPosition(int value)
 {
     pos_ = qBound(min_, value, max_);
-    buddy_->setText(QString::number(pos_));
+    // A rewrite that changes nothing is left out: it would move the caret
+    // of someone typing in the edit and clear its undo history.
+    const QString text = QString::number(pos_);
+    if (buddy_->text() != text)
+        buddy_->setText(text);
+}
+
+void TUpDown::Step(int step)
+{
+    const int next = qBound(min_, Position() + step, max_);
+    SetPosition(next);
 }
 
 void TUpDown::paintEvent(QPaintEvent*)
@@ -191,9 +207,45 @@ void TUpDown::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !isEnabled())
         return;
-    const int step = e->position().y() < height() / 2 ? 1 : -1;
-    const int next = qBound(min_, Position() + step, max_);
-    SetPosition(next);
+    held_ = e->position().y() < height() / 2 ? 1 : -1;
+    Step(held_);
+    // Held down, the arrow repeats at the pace spin boxes keep here.
+    repeat_->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
+}
+
+void TUpDown::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        held_ = 0;
+        repeat_->stop();
+    }
+}
+
+void TUpDown::RepeatTick()
+{
+    if (held_ == 0 || !isEnabled()) {
+        held_ = 0;
+        repeat_->stop();
+        return;
+    }
+    // Only while the pointer stays on the arrow it went down on.
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    const int over = !rect().contains(at) ? 0 : at.y() < height() / 2 ? 1 : -1;
+    if (over == held_)
+        Step(held_);
+    repeat_->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == buddy_ && e->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TPickButton::mousePressEvent(QMouseEvent* e)
@@ -210,6 +262,32 @@ void TPickButton::mouseReleaseEvent(QMouseEvent* e)
     QPushButton::mouseReleaseEvent(e);
     if (OnMouseUp)
         OnMouseUp(this, button);
+}
+
+static bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+void TPickButton::keyPressEvent(QKeyEvent* e)
+{
+    if (!IsEnter(e)) {
+        QPushButton::keyPressEvent(e);
+        return;
+    }
+    if (!e->isAutoRepeat())
+        setDown(true);
+    e->accept();
+}
+
+void TPickButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!IsEnter(e)) {
+        QPushButton::keyReleaseEvent(e);
+        return;
+    }
+    e->accept();
+    if (e->isAutoRepeat() || !isDown())
+        return;
+    setDown(false);
+    click();
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent)

@@ -14,6 +14,7 @@
 #include "colour/ColorTypes.h"
 
 class QPainter;
+class QTimer;
 
 // The integer tag of a control: which colour channel a shared handler serves.
 int Tag(const QObject* control);
@@ -78,7 +79,8 @@ private:
 };
 
 // Spin arrows attached to an edit: the position is read from the edit's text
-// and setting it rewrites the text.
+// and setting it rewrites the text. Like any spin control, an arrow held
+// down repeats, and Up and Down pressed in the edit step too.
 class TUpDown : public QWidget {
 public:
     TUpDown(QWidget* parent, QLineEdit* buddy, int min, int max);
@@ -90,11 +92,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void Step(int step);
+    void RepeatTick();
+
     QLineEdit* buddy_;
     int min_, max_;
     int pos_ = 0;
+    QTimer* repeat_;
+    int held_ = 0;  // the step of the arrow held down, 0 when none
 };
 
 // A push button whose OnMouseUp runs after the release has been handled,
@@ -108,6 +117,10 @@ protected:
     // Any button pressed on the button makes it receive that button's release.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Return and keypad Enter act as Space does: down on the press, the
+    // click on the release.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 };
 
 // An image control that keeps a bitmap of its own size and shows it.

@@ -34,6 +34,7 @@
 #include "sampling/qvDeskPickerButton.h"
 #include "platform/ScreenSource.h"
 #include "platform/SettingsStore.h"
+#include "platform/TooltipText.h"
 
 namespace {
 
@@ -349,7 +350,8 @@ void TMainForm::BuildPages()
     HColorPicker1 = new THColorPicker(suiTabSheet2);
     HColorPicker1->setGeometry(8, 293, 267, 22);
     HColorPicker1->SetShowHint(true);
-    HColorPicker1->SetHintFormat(hintFormat);
+    // The hue bar fills in only the hue, so it keeps a format of its own.
+    HColorPicker1->SetHintFormat("Hue: %h");
 }
 
 void TMainForm::FormCreate()
@@ -551,7 +553,8 @@ void TMainForm::PickTmrTimer()
     TColor block[25];
     const QPoint pos = n > 0 ? screen.CursorAndBlock(n, block) : screen.CursorPos();
     const int X = pos.x(), Y = pos.y();
-    SetTextIfChanged(CoordsLbl, CoordsText(X, Y));
+    // The carriage return between X and Y starts the second line.
+    SetTextIfChanged(CoordsLbl, platform::TooltipText(CoordsText(X, Y)));
 
     TColor S = 0;
     TColor P = 0;
@@ -594,6 +597,9 @@ void TMainForm::MagBoxPaint(TPaintBox* Sender)
         return;
     QPainter p(&Sender->Canvas());
     p.drawImage(QRect(0, 0, 48, h), FSampleBitmap);
+    // The canvas no longer shows the tick's stretch: the next tick draws it
+    // again even when the block has not changed.
+    lastSampleDrawn_ = QImage();
 }
 
 void TMainForm::ShowReadouts(TColor P)
@@ -619,7 +625,10 @@ void TMainForm::suiButton1Click()
     PickTmr->start();
     colourBeforePick_ = EditorColor();
     pickCancelled_ = false;
-    PFSBtn->click();
+    // The click handler runs even while the hidden button is still disabled
+    // from a pick that ended without a mouse-up (one made from the keyboard):
+    // the caption must follow the method in use.
+    PFSBtnClick();
     // A modal window takes the mouse from whoever holds it.
     releaseMouse();
     qvDeskPickerButton1->click();
@@ -683,7 +692,7 @@ void TMainForm::Timer1Timer()
     // A still pointer over a still screen gives the same picture: keep it
     // and spare the enlargement and the repaint.
     const bool same = picture.size() == size && z.source == zoomDrawnSource_ && crosshair == zoomDrawnCrosshair_
-                      && source == zoomDrawnFrom_;
+                      && (!crosshair || z.crosshair == zoomDrawnCentre_) && source == zoomDrawnFrom_;
     if (!same) {
         if (picture.size() != size)
             picture = QImage(size, QImage::Format_RGB32);
@@ -693,6 +702,7 @@ void TMainForm::Timer1Timer()
         zoomDrawnFrom_ = source.copy();
         zoomDrawnSource_ = z.source;
         zoomDrawnCrosshair_ = crosshair;
+        zoomDrawnCentre_ = z.crosshair;
         Image1->PictureChanged();
     }
     // A modal window opened from inside this pump (the pick overlay, a

@@ -183,4 +183,5 @@ private:
     QImage zoomDrawnFrom_;
     QRect zoomDrawnSource_;
     bool zoomDrawnCrosshair_ = false;
+    QPoint zoomDrawnCentre_;
 };

@@ -316,12 +316,17 @@ void THexaColorPicker::DrawSliderMarker(QPainter& p)
     if (FSliderMarker == smArrow && !FNewArrowStyle) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::black);
-        p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 6, y - 4), QPoint(x + 6, y + 4)}));
+        const QPolygon arrow({QPoint(x, y), QPoint(x + 6, y - 4), QPoint(x + 6, y + 4)});
+        p.drawPolygon(arrow);
+        // The outline's own line drawing leaves out some end points.
+        p.drawPoints(arrow);
     } else if (FSliderMarker == smArrow) {
         p.setPen(QPen(palette().color(QPalette::Dark), 1));
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 4, y - 4), QPoint(x + 6, y - 4), QPoint(x + 7, y - 3),
-                                QPoint(x + 7, y + 3), QPoint(x + 6, y + 4), QPoint(x + 4, y + 4)}));
+        const QPolygon arrow({QPoint(x, y), QPoint(x + 4, y - 4), QPoint(x + 6, y - 4), QPoint(x + 7, y - 3),
+                              QPoint(x + 7, y + 3), QPoint(x + 6, y + 4), QPoint(x + 4, y + 4)});
+        p.drawPolygon(arrow);
+        p.drawPoints(arrow);
     }
     p.setPen(Qt::NoPen);
 }
@@ -716,8 +721,45 @@ void THexaColorPicker::ReleaseConfinement()
     platform::ReleasePointer();
 }
 
+void THexaColorPicker::keyReleaseEvent(QKeyEvent* e)
+{
+    picker_events::RaiseKeyUp(this, OnKeyUp, e);
+    QWidget::keyReleaseEvent(e);
+}
+
+void THexaColorPicker::contextMenuEvent(QContextMenuEvent* e)
+{
+    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
+}
+
+void THexaColorPicker::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void THexaColorPicker::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    if (OnExit)
+        OnExit(this);
+}
+
+// A double click is a press as any other, then OnDblClick.
+void THexaColorPicker::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QWidget::mouseDoubleClickEvent(e);
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
 void THexaColorPicker::wheelEvent(QWheelEvent* e)
 {
+    if (picker_events::RaiseMouseWheel(this, OnMouseWheel, e)) {
+        e->accept();
+        return;
+    }
     const QPoint pos = e->position().toPoint();
     const bool handled = DispatchWheelNotches(
         FWheelAccumulator, e,
@@ -782,10 +824,12 @@ void THexaColorPicker::keyPressEvent(QKeyEvent* e)
         // it by clearing it; otherwise it goes on to the parent.
         if (OnKeyDown)
             OnKeyDown(this, key, e->modifiers());
-        if (key == 0)
+        if (key == 0) {
             e->accept();
-        else
-            QWidget::keyPressEvent(e);
+            return;
+        }
+        picker_events::RaiseKeyPress(this, OnKeyPress, e);
+        QWidget::keyPressEvent(e);
         return;
     }
     HandleNeeded();
@@ -866,10 +910,11 @@ bool THexaColorPicker::HintRequest(QPoint p, QPoint globalPos)
         FHintShowing = false;
         return true;
     }
-    QPoint at = globalPos;
     if (FSliderVisible && FLayout.SliderRect.Contains(p.x(), p.y()))
-        at = mapToGlobal(QPoint(FLayout.SliderRect.Right, p.y() - 8)) - kToolTipOffset;
-    QToolTip::showText(at, platform::TooltipText(text), this, QRect(), kHintHideMs);
+        platform::ShowPlacedTooltip(mapToGlobal(QPoint(FLayout.SliderRect.Right, p.y() - 8)) - kToolTipOffset,
+                                    platform::TooltipText(text), this, QRect(), kHintHideMs);
+    else
+        QToolTip::showText(globalPos, platform::TooltipText(text), this, QRect(), kHintHideMs);
     FHintShowing = true;
     return true;
 }

@@ -86,15 +86,26 @@ public:
     // Whether the control's window exists (see CreateWnd).
     bool WindowCreated() const { return FCreated; }
 
+    // The menu a context request opens when OnContextPopup leaves it.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
+
     TNotifyEvent OnChange;
     TNotifyEvent OnIntensityChange;
-    TNotifyEvent OnResize;
+    TNotifyEvent OnDblClick;
+    TContextPopupEvent OnContextPopup;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
-    TKeyEvent OnKeyDown;
+    TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TMouseWheelUpDownEvent OnMouseWheelDown;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnResize;
 
 protected:
     bool event(QEvent* e) override;
@@ -107,8 +118,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     enum TDragArea : std::uint8_t { daNone = 0, daHexagon = 1, daGrayRow = 2, daSlider = 3 };
@@ -173,6 +189,7 @@ private:
 
     QString FHintFormat;
     TColor FSelectedColor = 0;
+    QMenu* FPopupMenu = nullptr;
     int FIntensityIncrement = 1;
     bool FSliderVisible = true;
     TMarker FSliderMarker = smArrow;

@@ -226,10 +226,7 @@ void TqvCustomPicker::DefaultKeyDown(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (OnKeyPress && !e->text().isEmpty()) {
-        QChar ch = e->text().front();
-        OnKeyPress(this, ch);
-    }
+    picker_events::RaiseKeyPress(this, OnKeyPress, e);
     QWidget::keyPressEvent(e);
 }
 
@@ -240,9 +237,7 @@ void TqvCustomPicker::keyPressEvent(QKeyEvent* e)
 
 void TqvCustomPicker::keyReleaseEvent(QKeyEvent* e)
 {
-    int key = e->key();
-    if (OnKeyUp)
-        OnKeyUp(this, key, e->modifiers());
+    picker_events::RaiseKeyUp(this, OnKeyUp, e);
     QWidget::keyReleaseEvent(e);
 }
 
@@ -255,14 +250,7 @@ void TqvCustomPicker::resizeEvent(QResizeEvent* e)
 
 void TqvCustomPicker::contextMenuEvent(QContextMenuEvent* e)
 {
-    bool handled = false;
-    if (OnContextPopup)
-        OnContextPopup(this, e->pos(), handled);
-    if (!handled && FPopupMenu) {
-        FPopupMenu->popup(e->globalPos());
-        handled = true;
-    }
-    e->setAccepted(handled);
+    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
 }
 
 void TqvCustomPicker::ConfinePointerTo(const QRect& localRect)

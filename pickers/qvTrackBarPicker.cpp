@@ -356,8 +356,12 @@ void TqvTrackBarPicker::PaintSelectionMark(int p)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(outline, 0));
     painter.setBrush(fill);
-    for (const QPolygon& poly : ArrowPolygons(p))
+    // The outline's own line drawing leaves out some end points: the arrow
+    // covers its corners too.
+    for (const QPolygon& poly : ArrowPolygons(p)) {
         painter.drawPolygon(poly);
+        painter.drawPoints(poly);
+    }
 }
 
 void TqvTrackBarPicker::HandleBarAction(BarAction)
@@ -416,6 +420,8 @@ void TqvTrackBarPicker::paintEvent(QPaintEvent*)
 void TqvTrackBarPicker::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    if (OnResize)
+        OnResize(this);
     SilentScope silent(FNotify);
     HandleBarAction(baResize);
 }
@@ -488,10 +494,12 @@ void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
         // it by clearing it; otherwise it goes on to the parent.
         if (OnKeyDown)
             OnKeyDown(this, key, e->modifiers());
-        if (key == 0)
+        if (key == 0) {
             e->accept();
-        else
-            QWidget::keyPressEvent(e);
+            return;
+        }
+        picker_events::RaiseKeyPress(this, OnKeyPress, e);
+        QWidget::keyPressEvent(e);
         return;
     }
     {
@@ -504,8 +512,23 @@ void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
+void TqvTrackBarPicker::keyReleaseEvent(QKeyEvent* e)
+{
+    picker_events::RaiseKeyUp(this, OnKeyUp, e);
+    QWidget::keyReleaseEvent(e);
+}
+
+void TqvTrackBarPicker::contextMenuEvent(QContextMenuEvent* e)
+{
+    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
+}
+
 void TqvTrackBarPicker::wheelEvent(QWheelEvent* e)
 {
+    if (picker_events::RaiseMouseWheel(this, OnMouseWheel, e)) {
+        e->accept();
+        return;
+    }
     const QPoint pos = e->position().toPoint();
     const bool handled = DispatchWheelNotches(
         FWheelAccumulator, e,
@@ -544,12 +567,16 @@ void TqvTrackBarPicker::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
     update();
+    if (OnEnter)
+        OnEnter(this);
 }
 
 void TqvTrackBarPicker::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
     update();
+    if (OnExit)
+        OnExit(this);
 }
 
 void TqvTrackBarPicker::hideEvent(QHideEvent* e)
@@ -571,7 +598,8 @@ void TqvTrackBarPicker::ShowHintAt(QPoint cursor)
 {
     const QPoint at = FLayout == lyHorizontal ? QPoint(cursor.x() - 8, height() + 2)
                                               : QPoint(width() + 2, cursor.y() - 8);
-    QToolTip::showText(mapToGlobal(at) - kToolTipOffset, platform::TooltipText(BuildHintText()), this, rect(), 5000);
+    platform::ShowPlacedTooltip(mapToGlobal(at) - kToolTipOffset, platform::TooltipText(BuildHintText()), this, rect(),
+                                5000);
 }
 
 bool TqvTrackBarPicker::event(QEvent* e)

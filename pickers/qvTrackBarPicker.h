@@ -119,13 +119,24 @@ public:
     // The outline PaintSelectionMark inverts for the rectangle indicator.
     QRect SelectionRect(int p) const;
 
+    // The menu a context request opens when OnContextPopup leaves it.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
+
     TNotifyEvent OnChange;
+    TContextPopupEvent OnContextPopup;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
-    TKeyEvent OnKeyDown;
+    TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TMouseWheelUpDownEvent OnMouseWheelDown;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnResize;
 
 protected:
     virtual void DrawBevelFrames();
@@ -151,7 +162,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -167,6 +180,7 @@ private:
     void ReleaseConfinement();
     void DrawEdge(QRect r, int flags);
 
+    QMenu* FPopupMenu = nullptr;
     int FIncrement = 1;
     QString FHintFormat;
     TTrackBarLayout FLayout = lyHorizontal;

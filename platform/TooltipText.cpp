@@ -1,5 +1,7 @@
 #include "platform/TooltipText.h"
 
+#include <QToolTip>
+
 namespace platform {
 
 QString TooltipText(const QString& hint)
@@ -18,6 +20,20 @@ QString TooltipText(const QString& hint)
         }
     }
     return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+void ShowPlacedTooltip(const QPoint& global, const QString& text, QWidget* widget, const QRect& rect, int msecs)
+{
+    // Qt moves a showing tip only when its text changes: a text that differs
+    // for the moment places it, the real one follows at once, before any
+    // paint can show the difference.
+    if (QToolTip::isVisible() && QToolTip::text() == text)
+        QToolTip::showText(global, text + QLatin1Char(' '), widget, rect, msecs);
+    QToolTip::showText(global, text, widget, rect, msecs);
 }
 
 } // namespace platform

@@ -1,15 +1,25 @@
 // The main window's editor, sampler, pick mode and stored setting, on a
 // synthetic screen.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include "app/Controls.h"
 #include "app/Readouts.h"
 #include "colour/ColorPacking.h"
+#include "colour/HintFormat.h"
+#include "pickers/HColorPicker.h"
+#include "pickers/HSLRingPicker.h"
+#include "pickers/HexaColorPicker.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -113,7 +123,8 @@ TEST_F(AppTest, SinglePixelTickFollowsThePointer)
     SetPixel(500, 400, RGBColor(64, 128, 255));
     f.PickTmrTimer();
     EXPECT_EQ(f.MagPnl->Color(), RGBColor(64, 128, 255));
-    EXPECT_EQ(f.CoordsLbl->text(), "500,\r400");
+    // X and Y on two lines: the carriage return shows as a line break.
+    EXPECT_EQ(f.CoordsLbl->text(), "500,\n400");
     EXPECT_EQ(f.Edit1->text(), "$00FF8040     ");
     EXPECT_EQ(f.Edit2->text(), "64, 128, 255     ");
     // Not picking: the editor stays.
@@ -162,6 +173,67 @@ TEST_F(AppTest, BlockChangeUnderAStillColourShowsTheTicksOwnStretch)
     const QImage shown = f.MagPnl->grab().toImage();
     EXPECT_EQ(shown.pixel(4 + 2, 4 + 92), qRgb(0, 255, 0));
     EXPECT_EQ(shown.pixel(4 + 49, 4 + 92), qRgb(200, 30, 90));
+}
+
+// With the pointer at rest the magnifier shows the tick's stretch of the
+// block (48 x 100, the block's own top-left pixel in the top-left cell), also
+// after a repaint has drawn the paint handler's picture (48 x 92 for 3 x 3,
+// the centre pixel in the top-left cell) over it.
+TEST_F(AppTest, StillPointerKeepsTheTicksStretchAfterARepaint)
+{
+    for (int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        form_.reset();
+        StoreMethod(method);
+        const int half = method;  // 3 x 3 or 5 x 5 around the pointer
+        screen_->Image().fill(qRgb(0, 0, 255));
+        SetPixel(500, 400, RGBColor(200, 30, 90));
+        SetPixel(500 - half, 400 - half, RGBColor(0, 255, 0));
+        TMainForm& f = Form();
+        f.show();
+        f.PickTmrTimer();
+        (void)f.MagPnl->grab();  // the repaint: the panel took the new colour
+        f.PickTmrTimer();
+        const QImage shown = f.MagPnl->grab().toImage();
+        EXPECT_EQ(shown.pixel(4 + 2, 4 + 2), qRgb(0, 255, 0));
+        EXPECT_EQ(shown.pixel(4 + 2, 4 + 92), qRgb(0, 0, 255)) << "the block's bottom row reaches row 92";
+    }
+}
+
+TEST_F(AppTest, CoordinatesStandOnTwoLines)
+{
+    TMainForm& f = Form();
+    for (QPoint p : {QPoint(2, 2), QPoint(15, 2), QPoint(99, 99)}) {
+        SCOPED_TRACE(p.x());
+        screen_->SetCursorPos(p);
+        f.PickTmrTimer();
+        // The ink of the label's text spans two lines of its font.
+        const QImage img = f.CoordsLbl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb back = img.pixel(img.width() - 1, img.height() - 1);
+        int top = img.height(), bottom = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != back) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top);
+        EXPECT_GT(bottom - top + 1, QFontMetrics(f.CoordsLbl->font()).height());
+    }
+}
+
+TEST_F(AppTest, HueBarHintNamesTheHueAndTheOthersKeepTheSevenLines)
+{
+    TMainForm& f = Form();
+    f.show();
+    f.HColorPicker1->SetHue(133);
+    QHelpEvent e(QEvent::ToolTip, QPoint(50, 5), f.HColorPicker1->mapToGlobal(QPoint(50, 5)));
+    QApplication::sendEvent(f.HColorPicker1, &e);
+    EXPECT_EQ(QToolTip::text(), "Hue: 133");
+    QToolTip::hideText();
+    const QString seven = QString::fromUtf8(DefaultHintFormat.data(), int(DefaultHintFormat.size()));
+    EXPECT_EQ(f.HexaColorPicker1->HintFormat(), seven);
+    EXPECT_EQ(f.HSLRingPicker1->RingPickerHintFormat(), seven);
 }
 
 TEST_F(AppTest, ZoomShowsItsBlackPanelBeforeTheFirstDrawing)

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/HuelarkOpt.h"
+#include "sampling/ScreenWin.h"
+#include "sampling/qvDeskPickerButton.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -162,6 +164,30 @@ TEST_F(Options, NoConfigurationFolderStartsWithMethodZeroAndWritesNothing)
     EXPECT_EQ(f.SampleMethod(), 0);
     qputenv("HOME", home);
     EXPECT_TRUE(QDir(config_.path()).isEmpty());
+}
+
+// A pick made from the keyboard has no mouse-up, so pick mode (the hidden
+// button disabled) lasts; the next pick's caption still names the method
+// chosen since.
+TEST_F(Options, PickCaptionFollowsAMethodChosenWhilePickModeLasts)
+{
+    TMainForm& f = Form();
+    f.PFSBtnClick();
+    f.releaseMouse();
+    ASSERT_EQ(f.windowTitle(), "Picking Single Pixel...");
+    ASSERT_EQ(RunOptions(1, true), "");
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm()) {
+            int key = Qt::Key_Escape;
+            overlay->FormKeyDown(key, Qt::NoModifier);
+        }
+    });
+    closer.start(20);
+    f.suiButton1Click();
+    closer.stop();
+    EXPECT_EQ(f.windowTitle(), "Picking 3x3 Average...");
+    f.releaseMouse();
 }
 
 } // namespace

@@ -78,6 +78,40 @@ TEST_P(Crosshair, CentreInsideThePointersPixel)
 
 INSTANTIATE_TEST_SUITE_P(Positions, Crosshair, ::testing::Range(1, 7));
 
+// Near an edge the source rectangle stays put while the pointer moves on;
+// the crosshair still follows the pointer's pixel.
+TEST_F(AppTest, CrosshairFollowsThePointerWhereTheSourceStaysPut)
+{
+    struct Case {
+        QSize screen;
+        int position;
+        QPoint from, to, centre;
+    } const cases[] = {
+        {{1024, 768}, 4, {3, 2}, {0, 0}, {5, 5}},
+        {{1280, 1024}, 1, {1268, 1015}, {1279, 1023}, {130, 85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        form_.reset();
+        screen_->Image() = QImage(c.screen, QImage::Format_RGB32);
+        screen_->Image().fill(qRgb(90, 90, 90));
+        TMainForm& f = Form();
+        f.move(300, 300);
+        f.Slider->setValue(c.position);
+        screen_->SetCursorPos(c.from);
+        f.Timer1Timer();
+        screen_->SetCursorPos(c.to);
+        f.Timer1Timer();
+        EXPECT_EQ(f.CrosshairCentre(), c.centre);
+        // The picture is the grey enlargement with the crosshair where the
+        // pointer now is, and nowhere else.
+        QImage expected(f.Image1->size(), QImage::Format_RGB32);
+        expected.fill(qRgb(90, 90, 90));
+        DrawCrosshair(expected, ComputeZoom(c.to, c.position, f.Image1->size(), c.screen));
+        EXPECT_TRUE(f.Image1->Picture() == expected);
+    }
+}
+
 TEST_F(AppTest, ZoomHidesOverTheMainWindow)
 {
     TMainForm& f = Form();

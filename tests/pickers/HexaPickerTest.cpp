@@ -5,8 +5,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
@@ -641,8 +643,15 @@ TEST_F(HexaPicker, SliderMarkersSitAtTheLevel)
     EXPECT_EQ(testsupport::PixelAt(img, x + 2, y), bg);
     EXPECT_EQ(testsupport::PixelAt(img, x + 5, y), bg);
 
-    // The seven-point arrow is white inside.
+    // The classic arrow covers its three corners: (x, y), (x + 6, y - 4)
+    // and (x + 6, y + 4), and the column between the last two.
     picker->SetSliderMarker(THexaColorPicker::smArrow);
+    picker->SetNewArrowStyle(false);
+    img = testsupport::Render(*picker);
+    for (const QPoint& corner : {QPoint(x, y), QPoint(x + 6, y - 4), QPoint(x + 6, y + 4), QPoint(x + 6, y)})
+        EXPECT_EQ(testsupport::PixelAt(img, corner.x(), corner.y()), clBlack) << corner.x() << "," << corner.y();
+
+    // The seven-point arrow is white inside.
     picker->SetNewArrowStyle(true);
     img = testsupport::Render(*picker);
     EXPECT_EQ(testsupport::PixelAt(img, x + 5, y), clWhite);
@@ -662,6 +671,32 @@ TEST_F(HexaPicker, HintOverTheSliderReadsTheIntensity)
     // The showing hint follows a wheel step.
     Wheel(120);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Intensity: 76%"));
+}
+
+TEST_F(HexaPicker, SliderHintFollowsThePointerDownTheSlider)
+{
+    Show();
+    picker->move(100, 100);
+    picker->SetIntensity(40);
+    const TRect s = picker->Layout().SliderRect;
+    ASSERT_GT(s.Bottom - s.Top, 100);
+    ASSERT_EQ(ToolTipAt(QPoint(s.Left + 4, s.Top + 50)), QStringLiteral("Intensity: 40%"));
+    QWidget* label = nullptr;
+    auto tipLabel = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    label = tipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pos(), picker->mapToGlobal(QPoint(s.Right, s.Top + 50 - 8)));
+    // Further down, the same text stands beside the pointer again.
+    Hover(QPoint(s.Left + 4, s.Top + 100));
+    label = tipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Intensity: 40%"));
+    EXPECT_EQ(label->pos(), picker->mapToGlobal(QPoint(s.Right, s.Top + 100 - 8)));
 }
 
 TEST_F(HexaPicker, HintOverACellExpandsTheFormatForThatCell)
@@ -691,6 +726,50 @@ TEST_F(HexaPicker, WhileHeldTheHintShowsTheSelectedCell)
     EXPECT_TRUE(picker->HintTextAt(GrayPoint(5)).isNull());
     Release(HexPoint(16));
     EXPECT_TRUE(picker->HintTextAt(HexPoint(37)).startsWith(QStringLiteral("RGB(255, 0, 0)")));
+}
+
+// ---- Published events -------------------------------------------------------
+
+TEST_F(HexaPicker, PublishedEventsReachTheirHandlers)
+{
+    Show();
+    QApplication::setActiveWindow(picker.get());
+    picker->clearFocus();
+    picker->SetIntensity(50);
+    picker->OnEnter = [&](THexaColorPicker*) { log.push_back("enter"); };
+    picker->OnExit = [&](THexaColorPicker*) { log.push_back("exit"); };
+    picker->OnDblClick = [&](THexaColorPicker*) { log.push_back("double click"); };
+    picker->OnKeyPress = [&](THexaColorPicker*, QChar& c) { log.push_back(std::string("press ") + char(c.unicode())); };
+    picker->OnKeyUp = [&](THexaColorPicker*, int& key, Qt::KeyboardModifiers) {
+        log.push_back("up " + std::to_string(key));
+    };
+    picker->OnMouseWheel = [&](THexaColorPicker*, Qt::KeyboardModifiers, int delta, QPoint, bool& handled) {
+        log.push_back("wheel " + std::to_string(delta));
+        handled = delta < 0;
+    };
+    picker->OnContextPopup = [&](THexaColorPicker*, QPoint, bool&) { log.push_back("context"); };
+    QMenu menu;
+    picker->SetPopupMenu(&menu);
+
+    picker->setFocus();
+    Key(Qt::Key_Q);
+    QTest::mouseDClick(picker.get(), Qt::LeftButton, Qt::NoModifier, HexPoint(16));
+    EXPECT_EQ(picker->SelectedColor(), kMagenta) << "a double click is a click as well";
+    // OnMouseWheel sees each turn first; what it handles does not step.
+    Wheel(120);
+    EXPECT_EQ(picker->Intensity(), 51);
+    Wheel(-120);
+    EXPECT_EQ(picker->Intensity(), 51);
+    picker->clearFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "press q", "up " + std::to_string(Qt::Key_Q), "double click",
+                                             "wheel 120", "wheel -120", "exit"}));
+    // OnContextPopup leaves the request: the popup menu opens.
+    log.clear();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20), picker->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(picker.get(), &request);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 1000));
+    menu.hide();
+    EXPECT_EQ(log, std::vector<std::string>{"context"});
 }
 
 } // namespace

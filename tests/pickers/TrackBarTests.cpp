@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -229,6 +231,36 @@ TEST(TrackBarDrawing, PaintOrderAndClassicArrowColoursFollowFocus)
     img = Render(bar);
     EXPECT_EQ(At(img, 46, 15), QColor(0, 0, 0));
     EXPECT_EQ(At(img, 46, 19), QColor(0, 0, 0));
+}
+
+// Every lattice point of the arrow, its corners and edges included, is
+// painted: the classic triangle (6, 15), (2, 21), (10, 21) and the seven-point
+// outline.
+TEST(TrackBarDrawing, ArrowsCoverTheirCornersAndEdges)
+{
+    for (bool newStyle : {false, true}) {
+        SCOPED_TRACE(newStyle ? "seven-point" : "classic");
+        ProbeBar bar;
+        bar.SetNewArrowStyle(newStyle);
+        const QImage img = Render(bar);
+        const QPolygon poly = bar.ArrowPolygons(0).front();
+        const QRect box = poly.boundingRect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                // On the outline (between two consecutive corners) or inside.
+                bool onEdge = false;
+                for (int i = 0; i < poly.size(); ++i) {
+                    const QPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+                    const int cross = (b.x() - a.x()) * (y - a.y()) - (b.y() - a.y()) * (x - a.x());
+                    if (cross == 0 && x >= std::min(a.x(), b.x()) && x <= std::max(a.x(), b.x())
+                        && y >= std::min(a.y(), b.y()) && y <= std::max(a.y(), b.y()))
+                        onEdge = true;
+                }
+                if (onEdge || poly.containsPoint(QPoint(x, y), Qt::OddEvenFill)) {
+                    EXPECT_NE(At(img, x, y), kWindow) << x << "," << y;
+                }
+            }
+    }
 }
 
 TEST(TrackBarDrawing, SevenPointArrowUsesWindowFillAndShadowOutline)
@@ -563,12 +595,12 @@ TEST(TrackBarHint, ToolTipIsPlacedBelowOrBesideTheBar)
     struct Row {
         Bar::TTrackBarLayout layout;
         QSize size;
-        QPoint cursor;
-        QPoint tipAt; // client point of the label's corner
+        QPoint cursor, later;  // the pointer, then where it moves on
+        QPoint tipAt, tipLater; // client points of the label's corner
     };
     const Row rows[] = {
-        {Bar::lyHorizontal, {267, 22}, {120, 5}, {112, 24}},
-        {Bar::lyVertical, {22, 267}, {5, 120}, {24, 112}},
+        {Bar::lyHorizontal, {267, 22}, {120, 5}, {200, 5}, {112, 24}, {192, 24}},
+        {Bar::lyVertical, {22, 267}, {5, 120}, {5, 200}, {24, 112}, {24, 192}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.layout);
@@ -583,6 +615,12 @@ TEST(TrackBarHint, ToolTipIsPlacedBelowOrBesideTheBar)
         QWidget* label = ToolTipLabel();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->pos(), bar.mapToGlobal(r.tipAt));
+        // The same text follows the pointer.
+        SendMove(bar, r.later, Qt::NoButton);
+        label = ToolTipLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), bar.mapToGlobal(r.tipLater));
+        EXPECT_EQ(QToolTip::text(), "mark 42");
         QToolTip::hideText();
     }
 }
@@ -596,4 +634,45 @@ TEST(TrackBarHint, ShowHintOffSuppressesTheToolTip)
     (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
     AskForToolTip(bar, QPoint(50, 5));
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// The ordinary events a form can bind, raised as the platform raises them.
+TEST(TrackBarEvents, PublishedEventsReachTheirHandlers)
+{
+    ProbeBar bar;
+    ShowActive(bar);
+    bar.clearFocus();
+    std::vector<std::string> seen;
+    bar.OnEnter = [&](Bar*) { seen.push_back("enter"); };
+    bar.OnExit = [&](Bar*) { seen.push_back("exit"); };
+    bar.OnResize = [&](Bar*) { seen.push_back("resize"); };
+    bar.OnKeyPress = [&](Bar*, QChar& c) { seen.push_back(std::string("press ") + char(c.unicode())); };
+    bar.OnKeyUp = [&](Bar*, int& key, Qt::KeyboardModifiers) { seen.push_back("up " + std::to_string(key)); };
+    bar.OnMouseWheel = [&](Bar*, Qt::KeyboardModifiers, int delta, QPoint, bool& handled) {
+        seen.push_back("wheel " + std::to_string(delta));
+        handled = delta < 0;
+    };
+    bar.OnContextPopup = [&](Bar*, QPoint at, bool& handled) {
+        seen.push_back("popup " + std::to_string(at.x()));
+        handled = true;
+    };
+
+    bar.setFocus();
+    QTest::keyClick(&bar, Qt::Key_A);
+    bar.resize(200, 22);
+    // A wheel turn OnMouseWheel leaves goes on to the wheel-up handler; one
+    // it handles goes no further.
+    bar.log.clear();
+    for (int delta : {120, -120}) {
+        QWheelEvent wheel(QPointF(50, 5), bar.mapToGlobal(QPointF(50, 5)), {}, QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &wheel);
+    }
+    EXPECT_EQ(bar.Actions(), (std::vector<int>{Bar::baWheelUp, kChanged}));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(30, 5), bar.mapToGlobal(QPoint(30, 5)));
+    QApplication::sendEvent(&bar, &menu);
+    EXPECT_TRUE(menu.isAccepted());
+    bar.clearFocus();
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "press a", "up " + std::to_string(Qt::Key_A), "resize",
+                                              "wheel 120", "wheel -120", "popup 30", "exit"}));
 }

@@ -144,4 +144,24 @@ TEST_F(PickE2E, ZoomHidesOverTheWindowAndComesBack)
     EXPECT_EQ(form_->Image1->Picture().pixel(5, 5), qRgb(255, 128, 0));
 }
 
+TEST_F(PickE2E, ReturnAndKeypadEnterOnThePickButtonStartAPick)
+{
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        form_->suiButton1->setFocus();
+        bool opened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            opened = opened || form_->qvDeskPickerButton1->ScreenForm() != nullptr;
+        });
+        watch.start(10);
+        e2e::Start("xdotool", {"key", key, "sleep", "0.6", "key", "Escape"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !form_->qvDeskPickerButton1->ScreenForm(); }, 5000));
+        EXPECT_TRUE(form_->PFSBtn->isEnabled()) << "the cancel ends pick mode";
+        e2e::Wait(100);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/AppIcon.h"
 #include "app/Controls.h"
@@ -24,7 +25,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(231, 231, 231));
-        const QRect title(1, 1, width() - 2, 22);
+        const QRect title = TitleStrip();
         QLinearGradient g(title.topLeft(), title.bottomLeft());
         g.setColorAt(0, QColor(96, 120, 168));
         g.setColorAt(1, QColor(54, 76, 126));
@@ -44,15 +45,41 @@ protected:
         p.setPen(QColor(127, 127, 127));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    // The title strip moves the box, as a title bar would: the window
+    // manager moves it where it can, the box itself follows the pointer
+    // where there is none.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QPoint at = e->position().toPoint();
+        if (e->button() != Qt::LeftButton || !TitleStrip().contains(at) || CloseBox().contains(at))
+            return;
+        QWindow* window = dialog_->windowHandle();
+        if (window && window->startSystemMove())
+            return;
+        dragging_ = true;
+        grabOffset_ = e->globalPosition().toPoint() - dialog_->pos();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (dragging_ && (e->buttons() & Qt::LeftButton))
+            dialog_->move(e->globalPosition().toPoint() - grabOffset_);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton && CloseBox().contains(e->position().toPoint()))
+        if (e->button() != Qt::LeftButton)
+            return;
+        const bool dragged = dragging_;
+        dragging_ = false;
+        if (!dragged && CloseBox().contains(e->position().toPoint()))
             dialog_->reject();
     }
 
 private:
+    QRect TitleStrip() const { return QRect(1, 1, width() - 2, 22); }
     QRect CloseBox() const { return QRect(width() - 22, 4, 16, 16); }
     QDialog* dialog_;
+    bool dragging_ = false;
+    QPoint grabOffset_;
 };
 
 } // namespace
@@ -119,9 +146,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Label1->setFont(big);
     Label1->setStyleSheet("color: rgb(128, 0, 0); background: transparent;");
 
+    // The body is a fixed light grey whatever the desktop's colours, so its
+    // text is fixed too: black, as a dark palette would make it light.
     Label2 = new QLabel(NoticeText(), suiForm1);
     Label2->setGeometry(48, 96, 312, 13);
-    Label2->setStyleSheet("background: transparent;");
+    Label2->setStyleSheet("color: black; background: transparent;");
 
     URLLabelHan1 = new TURLLabel(Address(), suiForm1);
     URLLabelHan1->setGeometry(136, 136, 121, 14);

@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,14 +20,70 @@ void SetTag(QObject* control, int tag) { control->setProperty("Tag", tag); }
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+namespace {
+
+void MoveFrameToCentre(QWidget* window, const QRect& area)
+{
+    const QSize frame = window->frameGeometry().size();
+    window->move(area.center() - QPoint((frame.width() - 1) / 2, (frame.height() - 1) / 2));
+}
+
+// A window manager frames a window only once it is shown, and only then does
+// the frame's size reach the program. Until the frame is known, and for a
+// moment after each showing, a window placed in the middle is placed again
+// whenever its frame turns out to be of another size than the one it was
+// centred with. A frame that keeps its size (the user moving the window)
+// leaves the window where it is.
+class FrameCentring : public QObject {
+public:
+    FrameCentring(QWidget* window, QRect area) : QObject(window), window_(window), area_(area)
+    {
+        window->installEventFilter(this);
+    }
+
+    void Arm(QRect area)
+    {
+        area_ = area;
+        placed_ = window_->frameGeometry().size();
+        since_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            && since_.isValid() && since_.elapsed() < kSettleMs && window_->frameGeometry().size() != placed_) {
+            placed_ = window_->frameGeometry().size();
+            MoveFrameToCentre(window_, area_);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSettleMs = 3000;
+    QWidget* window_;
+    QRect area_;
+    QSize placed_;
+    QElapsedTimer since_;
+};
+
+} // namespace
+
 void CentreOnScreen(QWidget* window)
 {
-    // move() places the frame's corner, so it is the frame that is centred,
-    // with the margins the platform has given the window so far.
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QSize frame = window->frameGeometry().size();
-        window->move(s->availableGeometry().center() - QPoint((frame.width() - 1) / 2, (frame.height() - 1) / 2));
-    }
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // move() places the frame's corner, so it is the frame that is centred.
+    MoveFrameToCentre(window, area);
+    FrameCentring* centring = nullptr;
+    for (QObject* child : window->children())
+        if (auto* c = dynamic_cast<FrameCentring*>(child))
+            centring = c;
+    if (!centring)
+        centring = new FrameCentring(window, area);
+    centring->Arm(area);
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
@@ -118,19 +175,23 @@ int TPanel::BorderWidth() const
 }
 
 // One bevel ring: light on the top and left, dark on the bottom and right
-// for a raised one, the other way round for a lowered one.
-static void DrawBevel(QPainter& p, QRect r, TPanel::Bevel kind, int width)
+// for a raised one, the other way round for a lowered one. Each side is a
+// filled rectangle of whole logical pixels, so the rings and whatever lies
+// inside them meet without a gap at any scale. The outer ring's bottom and
+// right sides reach one logical pixel further: at a fractional scale the
+// widget's last device row and column lie partly past its last logical
+// pixel, and the paint is clipped to the widget.
+static void DrawBevel(QPainter& p, QRect r, TPanel::Bevel kind, int width, bool outermost)
 {
     const QColor light(255, 255, 255), dark(128, 128, 128);
     const QColor topLeft = kind == TPanel::bvRaised ? light : dark;
     const QColor bottomRight = kind == TPanel::bvRaised ? dark : light;
     for (int i = 0; i < width; ++i) {
-        p.setPen(topLeft);
-        p.drawLine(r.left(), r.top(), r.right(), r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        p.setPen(bottomRight);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        const int beyond = outermost && i == 0 ? 1 : 0;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width() + beyond, 1 + beyond), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1 + beyond, r.height() + beyond), bottomRight);
         r.adjust(1, 1, -1, -1);
     }
 }
@@ -138,14 +199,14 @@ static void DrawBevel(QPainter& p, QRect r, TPanel::Bevel kind, int width)
 void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(color_));
+    p.fillRect(rect().adjusted(0, 0, 1, 1), ToQColor(color_));
     QRect r = rect();
     if (outer_ != bvNone) {
-        DrawBevel(p, r, outer_, width_);
+        DrawBevel(p, r, outer_, width_, true);
         r.adjust(width_, width_, -width_, -width_);
     }
     if (inner_ != bvNone)
-        DrawBevel(p, r, inner_, width_);
+        DrawBevel(p, r, inner_, width_, outer_ == bvNone);
 }
 
 TUpDown::TUpDown(QWidget* parent, QLineEdit* buddy, int min, int max)
@@ -288,6 +349,13 @@ void TPickButton::keyReleaseEvent(QKeyEvent* e)
         return;
     setDown(false);
     click();
+}
+
+int TThinTrackStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_SliderThickness)
+        return ThumbLength + 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QWidget>
 
@@ -121,6 +122,17 @@ protected:
     // click on the release.
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+};
+
+// The look of the RGB editor's thin track bars: a thumb 16 pixels long
+// across the track (the style draws its handle one pixel inside the
+// rectangle it is given on either side).
+class TThinTrackStyle : public QProxyStyle {
+public:
+    static constexpr int ThumbLength = 16;
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
 };
 
 // An image control that keeps a bitmap of its own size and shows it.

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,12 +42,9 @@ namespace {
 
 QFont PixelFont(int pixelHeight, bool bold = false, bool fixedPitch = false)
 {
-    QFont f = QApplication::font();
-    if (fixedPitch) {
-        f.setFamily("Courier");
-        f.setStyleHint(QFont::Monospace);
-        f.setFixedPitch(true);
-    }
+    // "Courier" resolves to whatever face a desktop substitutes for it; the
+    // desktop's own fixed-pitch face is the one sure to be fixed-pitch.
+    QFont f = fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     return f;
@@ -63,9 +62,10 @@ void SetTextIfChanged(QLabel* l, const QString& t)
         l->setText(t);
 }
 
-QSlider* MakeTrack(QWidget* parent, int x, int y, int tag)
+QSlider* MakeTrack(QWidget* parent, int x, int y, int tag, QStyle* style)
 {
     auto* t = new QSlider(Qt::Horizontal, parent);
+    t->setStyle(style);
     t->setGeometry(x, y, 150, 25);
     t->setRange(0, 255);
     t->setSingleStep(4);
@@ -152,9 +152,11 @@ void TMainForm::BuildMenu()
 
 void TMainForm::BuildEditor()
 {
-    TrackR = MakeTrack(this, 6, 24, 1);
-    TrackG = MakeTrack(this, 5, 56, 2);
-    TrackB = MakeTrack(this, 4, 88, 3);
+    auto* thin = new TThinTrackStyle;
+    thin->setParent(this);
+    TrackR = MakeTrack(this, 6, 24, 1, thin);
+    TrackG = MakeTrack(this, 5, 56, 2, thin);
+    TrackB = MakeTrack(this, 4, 88, 3, thin);
 
     auto makeBar = [this](int x, int y, int tag, TPaintBox*& box) {
         auto* panel = new TPanel(this, TPanel::bvLowered, TPanel::bvNone, 1, clBlack);
@@ -187,10 +189,6 @@ void TMainForm::BuildEditor()
     for (QLineEdit* e : {EditR, EditG, EditB})
         connect(e, &QLineEdit::textChanged, this, [this, e] { ColEditChange(e); });
 
-    HexOutLbl = new QLabel("HTML:", this);
-    HexOutLbl->setFont(PixelFont(13, true, true));
-    HexOutLbl->move(16, 351);
-    HexOutLbl->adjustSize();
     HexOutEdit = new QLineEdit("#000000", this);
     HexOutEdit->setGeometry(60, 351, 73, 13);
     HexOutEdit->setReadOnly(true);
@@ -198,6 +196,15 @@ void TMainForm::BuildEditor()
     HexOutEdit->setFont(PixelFont(13, true, true));
     HexOutEdit->setTextMargins(0, 0, 0, 0);
     HexOutEdit->setStyleSheet("QLineEdit { background: palette(button); border: none; padding: 0px; }");
+    // The label's line stands where the edit puts its own: the edit centres
+    // one line of its font in its 13 pixels, (13 - line + 1) / 2 from its
+    // top, so both texts share a baseline whatever the face's height.
+    HexOutLbl = new QLabel("HTML:", this);
+    HexOutLbl->setFont(HexOutEdit->font());
+    HexOutLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int line = QFontMetrics(HexOutEdit->font()).height();
+    HexOutLbl->move(16, 351 + (13 - line + 1) / 2);
+    HexOutLbl->adjustSize();
     // Its hint is kept but not shown.
     HexOutEdit->setAccessibleDescription("HTML/Hexadecimal");
 

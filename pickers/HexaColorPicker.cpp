@@ -58,8 +58,11 @@ TColor ColorFromQColor(const QColor& c)
 
 THexaColorPicker::THexaColorPicker(QWidget* parent) : QWidget(parent)
 {
-    // Every pixel comes from the cached picture or the background fill.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every pixel comes from the cached picture or the background fill, yet
+    // the control is not marked opaque: where its right edge falls inside a
+    // device pixel (a scale of 1.25 puts it at 498 x 1.25 = 622.5), that
+    // pixel is left to the parent's background, which an opaque control
+    // would keep its parent from painting while covering only half of it.
     // A tab stop; a left press takes the focus itself.
     setFocusPolicy(Qt::TabFocus);
     // Moves without a button keep the hover colour and a showing hint current.

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-wayland
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
   fonts-dejavu-core
 )
 

@@ -1,12 +1,15 @@
 // The main window's editor, sampler, pick mode and stored setting, on a
 // synthetic screen.
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
@@ -102,6 +105,58 @@ TEST_F(AppTest, TypingIntoAnEditMovesItsTrackPerKeystroke)
     // Text that is no number in range leaves the channel where it was.
     f.EditG->setText("x");
     EXPECT_EQ(f.TrackG->value(), 12);
+}
+
+TEST_F(AppTest, TrackBarThumbsAre16PixelsLong)
+{
+    TMainForm& f = Form();
+    for (QSlider* t : {f.TrackR, f.TrackG, f.TrackB}) {
+        for (int value : {0, 128, 255}) {
+            t->setValue(value);
+            QStyleOptionSlider option;
+            option.initFrom(t);
+            option.orientation = Qt::Horizontal;
+            option.minimum = t->minimum();
+            option.maximum = t->maximum();
+            option.sliderPosition = option.sliderValue = value;
+            const int x = t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t).center().x();
+            // The drawn thumb: the run of rows in its middle column that
+            // differ from the window's background.
+            const QImage img = t->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb back = img.pixel(x, 0);
+            int rows = 0;
+            for (int y = 0; y < img.height(); ++y)
+                rows += img.pixel(x, y) != back;
+            EXPECT_EQ(rows, 16) << "value " << value;
+        }
+    }
+}
+
+// "HTML:" and its value are texts of one fixed-pitch face and size without
+// descenders: their ink ends on the same row when they share a baseline.
+TEST_F(AppTest, HtmlLabelAndValueShareABaseline)
+{
+    TMainForm& f = Form();
+    EXPECT_TRUE(QFontInfo(f.HexOutLbl->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(f.HexOutEdit->font()).fixedPitch());
+    f.TrackR->setValue(0x4F);
+    f.TrackG->setValue(0x4E);
+    const QImage img = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto lastInkRow = [&](const QRect& area) {
+        const QRgb back = img.pixel(area.right(), area.top());
+        int last = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(img.pixel(x, y)) < qGray(back) - 80)
+                    last = y;
+        return last;
+    };
+    const QRect label = f.HexOutLbl->geometry(), value = f.HexOutEdit->geometry();
+    const QRect rows(0, std::min(label.top(), value.top()) - 4, 0, 24);
+    const int labelBase = lastInkRow(QRect(label.left(), rows.top(), label.width(), rows.height()));
+    const int valueBase = lastInkRow(QRect(value.left(), rows.top(), value.width(), rows.height()));
+    ASSERT_GT(labelBase, 0);
+    EXPECT_EQ(labelBase, valueBase);
 }
 
 TEST_F(AppTest, GradientBarsRunFromZeroTo254)

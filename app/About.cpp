@@ -45,16 +45,17 @@ protected:
         p.setPen(QColor(127, 127, 127));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    // The title strip moves the box, as a title bar would: the window
-    // manager moves it where it can, the box itself follows the pointer
-    // where there is none.
+    // The title strip moves the box, as a title bar would. On X11 the box
+    // follows the pointer itself (the window manager's move, asked for
+    // through Qt there, starts from the wrong point); on Wayland, where a
+    // client cannot place its windows, the compositor moves it.
     void mousePressEvent(QMouseEvent* e) override
     {
         const QPoint at = e->position().toPoint();
         if (e->button() != Qt::LeftButton || !TitleStrip().contains(at) || CloseBox().contains(at))
             return;
         QWindow* window = dialog_->windowHandle();
-        if (window && window->startSystemMove())
+        if (QGuiApplication::platformName() == QLatin1String("wayland") && window && window->startSystemMove())
             return;
         dragging_ = true;
         grabOffset_ = e->globalPosition().toPoint() - dialog_->pos();

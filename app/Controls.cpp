@@ -29,41 +29,46 @@ void MoveFrameToCentre(QWidget* window, const QRect& area)
 }
 
 // A window manager frames a window only once it is shown, and only then does
-// the frame's size reach the program. Until the frame is known, and for a
-// moment after each showing, a window placed in the middle is placed again
-// whenever its frame turns out to be of another size than the one it was
-// centred with. A frame that keeps its size (the user moving the window)
-// leaves the window where it is.
+// the frame's size reach the program; a window placed before that has its
+// client area, not its frame, in the middle. So for a moment after each
+// placing, the window is watched until it shows framed (its frame larger
+// than itself) and its frame is centred then if it is not. Only once: a
+// user who moves the window right away is not fought. The frame may come
+// without any event to the window (a window manager that keeps the client
+// where it was asked to be), so it is looked at on a short timer.
 class FrameCentring : public QObject {
 public:
-    FrameCentring(QWidget* window, QRect area) : QObject(window), window_(window), area_(area)
+    explicit FrameCentring(QWidget* window) : QObject(window), window_(window)
     {
-        window->installEventFilter(this);
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
     }
 
     void Arm(QRect area)
     {
         area_ = area;
-        placed_ = window_->frameGeometry().size();
         since_.start();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched == window_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            && since_.isValid() && since_.elapsed() < kSettleMs && window_->frameGeometry().size() != placed_) {
-            placed_ = window_->frameGeometry().size();
-            MoveFrameToCentre(window_, area_);
-        }
-        return false;
+        timer_.start();
     }
 
 private:
+    void Check()
+    {
+        if (since_.elapsed() > kSettleMs) {
+            timer_.stop();
+            return;
+        }
+        if (!window_->isVisible() || window_->frameGeometry().size() == window_->size())
+            return;
+        timer_.stop();
+        if ((window_->frameGeometry().center() - area_.center()).manhattanLength() > 1)
+            MoveFrameToCentre(window_, area_);
+    }
+
     static constexpr int kSettleMs = 3000;
     QWidget* window_;
     QRect area_;
-    QSize placed_;
+    QTimer timer_;
     QElapsedTimer since_;
 };
 
@@ -82,7 +87,7 @@ void CentreOnScreen(QWidget* window)
         if (auto* c = dynamic_cast<FrameCentring*>(child))
             centring = c;
     if (!centring)
-        centring = new FrameCentring(window, area);
+        centring = new FrameCentring(window);
     centring->Arm(area);
 }
 

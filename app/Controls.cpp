@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 int Tag(const QObject* control)
 {
@@ -32,8 +33,8 @@ void MoveFrameToCentre(QWidget* window, const QRect& area)
 // the frame's size reach the program; a window placed before that has its
 // client area, not its frame, in the middle. So for a moment after each
 // placing, the window is watched until it shows framed (its frame larger
-// than itself) and its frame is centred then if it is not. Only once: a
-// user who moves the window right away is not fought. The frame may come
+// than itself) and its frame is centred then if it is not, until it is seen
+// centred. After that a user who moves the window is not fought. The frame may come
 // without any event to the window (a window manager that keeps the client
 // where it was asked to be), so it is looked at on a short timer.
 class FrameCentring : public QObject {
@@ -58,10 +59,15 @@ private:
             timer_.stop();
             return;
         }
-        if (!window_->isVisible() || window_->frameGeometry().size() == window_->size())
+        const QWindow* handle = window_->windowHandle();
+        if (!window_->isVisible() || !handle || !handle->isExposed()
+            || window_->frameGeometry().size() == window_->size())
             return;
-        timer_.stop();
-        if ((window_->frameGeometry().center() - area_.center()).manhattanLength() > 1)
+        // Until it is seen in the middle: a move asked for while the window
+        // manager is still taking the window on may not hold.
+        if ((window_->frameGeometry().center() - area_.center()).manhattanLength() <= 1)
+            timer_.stop();
+        else
             MoveFrameToCentre(window_, area_);
     }
 

@@ -1,0 +1,72 @@
+// The sampler tick while the pointer moves: every tick a new colour under
+// the pointer, handed to the readouts and all three pickers, and the paints
+// that follow, with the Cube page showing and with the Circle page showing.
+// The screen is a synthetic pattern, so the figures are the program's own
+// work, without the X server's. Runs on any Qt platform:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_moving
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/HuelarkMain.h"
+#include "bench/BenchMain.h"
+#include "platform/FakeScreenSource.h"
+#include "platform/ScreenSource.h"
+
+namespace {
+
+// Every pixel of its own colour, so a step of the pointer always lands on a
+// new one.
+QImage Pattern()
+{
+    QImage img(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (y * 5 + x / 3) & 0xFF, (x ^ y) & 0xFF));
+    return img;
+}
+
+void MovingTick(benchmark::State& state, bool circle)
+{
+    auto fake = std::make_unique<platform::FakeScreenSource>(Pattern(), QPoint(100, 100));
+    platform::FakeScreenSource* screen = fake.get();
+    platform::SetScreen(std::move(fake));
+    {
+        TMainForm form;
+        form.PickTmr->stop();
+        form.Timer1->stop();
+        form.move(0, 0);
+        if (circle)
+            form.suiPageControl1->setCurrentWidget(form.suiTabSheet1);
+        form.show();
+        QApplication::processEvents();
+        int step = 0;
+        for (auto _ : state) {
+            ++step;
+            screen->SetCursorPos(QPoint(600 + step % 400, 100 + (step / 400) % 600));
+            form.PickTmrTimer();
+            // The paints the tick asked for, as the event loop runs them.
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+    platform::SetScreen(nullptr);
+}
+
+void BM_MovingTickCube(benchmark::State& state) { MovingTick(state, false); }
+void BM_MovingTickCircle(benchmark::State& state) { MovingTick(state, true); }
+BENCHMARK(BM_MovingTickCube)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MovingTickCircle)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    return RunBenchmarks(argc, argv);
+}

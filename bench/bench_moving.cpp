@@ -5,11 +5,19 @@
 // work, without the X server's. Runs on any Qt platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_moving
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/HuelarkMain.h"
 #include "bench/BenchMain.h"
@@ -17,6 +25,30 @@
 #include "platform/ScreenSource.h"
 
 namespace {
+
+// Counts what the paints of the ticks cover: each widget's painted area, in
+// logical pixels, summed (nested widgets count each time they paint).
+class PaintCounter : public QObject {
+public:
+    qint64 pixels = 0;
+    std::map<std::string, qint64> byClass;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            qint64 area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                area += qint64(r.width()) * r.height();
+            pixels += area;
+            int status = 0;
+            char* name = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+            byClass[status == 0 ? name : typeid(*o).name()] += area;
+            std::free(name);
+        }
+        return false;
+    }
+};
 
 // Every pixel of its own colour, so a step of the pointer always lands on a
 // new one.
@@ -43,6 +75,8 @@ void MovingTick(benchmark::State& state, bool circle)
             form.suiPageControl1->setCurrentWidget(form.suiTabSheet1);
         form.show();
         QApplication::processEvents();
+        PaintCounter paints;
+        qApp->installEventFilter(&paints);
         int step = 0;
         for (auto _ : state) {
             ++step;
@@ -52,6 +86,11 @@ void MovingTick(benchmark::State& state, bool circle)
             QApplication::sendPostedEvents();
             QApplication::processEvents();
         }
+        qApp->removeEventFilter(&paints);
+        state.counters["painted px/tick"] = benchmark::Counter(double(paints.pixels) / double(step));
+        if (qEnvironmentVariableIsSet("TINQUOR_BENCH_PAINTS"))
+            for (const auto& [name, area] : paints.byClass)
+                std::fprintf(stderr, "  %-24s %8.0f px/tick\n", name.c_str(), double(area) / double(step));
     }
     platform::SetScreen(nullptr);
 }

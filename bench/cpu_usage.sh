@@ -40,22 +40,26 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 
 measure() {
-  local what=$1 p0 x0 end x
+  local what=$1 p0 x0 x t0
   p0=$(ticks "$pid")
   x0=$(ticks "$xserver")
+  t0=$(date +%s.%N)
   if [ "$what" = moving ]; then
-    end=$((SECONDS + seconds))
+    # One xdotool for all the moves: a client connecting 50 times a second
+    # would cost the X server more than the program does.
+    local moves=() i
     x=600
-    while [ $SECONDS -lt $end ]; do
+    for ((i = 0; i < seconds * 50; i++)); do
       x=$(( x >= 990 ? 610 : x + 7 ))
-      xdotool mousemove $x $(( 60 + (x * 3) % 280 ))
-      sleep 0.02
+      moves+=(mousemove $x $(( 60 + (x * 3) % 280 )) sleep 0.02)
     done
+    xdotool "${moves[@]}"
   else
     sleep "$seconds"
   fi
-  awk -v p="$(( $(ticks "$pid") - p0 ))" -v x="$(( $(ticks "$xserver") - x0 ))" -v hz="$hz" -v s="$seconds" \
-      -v w="$what" 'BEGIN { printf "%-6s program %.2f%%  X server %.2f%%  together %.2f%% of one core over %d s\n",
+  awk -v p="$(( $(ticks "$pid") - p0 ))" -v x="$(( $(ticks "$xserver") - x0 ))" -v hz="$hz" \
+      -v t0="$t0" -v t1="$(date +%s.%N)" \
+      -v w="$what" 'BEGIN { s = t1 - t0; printf "%-6s program %.2f%%  X server %.2f%%  together %.2f%% of one core over %.1f s\n",
                              w, 100 * p / hz / s, 100 * x / hz / s, 100 * (p + x) / hz / s, s }'
 }
 

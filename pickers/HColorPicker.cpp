@@ -67,7 +67,7 @@ void THColorPicker::SetSaturation(int s)
     if (s == FSaturation)
         return;
     FSaturation = s;
-    RebuildHueStrip();
+    InvalidateHueStrip();
     update();
     if (Notify())
         FireChange();
@@ -79,7 +79,7 @@ void THColorPicker::SetValue(int v)
     if (v == FValue)
         return;
     FValue = v;
-    RebuildHueStrip();
+    InvalidateHueStrip();
     update();
     if (Notify())
         FireChange();
@@ -118,6 +118,8 @@ void THColorPicker::HandleBarAction(BarAction code)
         SetHue(FHue);
         break;
     case baPaint:
+        if (FStripStale)
+            RebuildHueStrip();
         if (Canvas() && !GradientRect().isEmpty())
             Canvas()->drawImage(GradientRect(), FHueStrip);
         break;
@@ -145,7 +147,7 @@ void THColorPicker::HandleBarAction(BarAction code)
         SetHue(360);
         break;
     case baRebuild:
-        RebuildHueStrip();
+        InvalidateHueStrip();
         break;
     }
 }
@@ -162,23 +164,36 @@ QString THColorPicker::BuildHintText()
     return QString::fromStdString(text);
 }
 
+const QImage& THColorPicker::HueStrip() const
+{
+    if (FStripStale)
+        const_cast<THColorPicker*>(this)->RebuildHueStrip();
+    return FHueStrip;
+}
+
 void THColorPicker::RebuildHueStrip()
 {
+    FStripStale = false;
     const bool horizontal = Layout() == lyHorizontal;
     const QSize size = horizontal ? QSize(360, 12) : QSize(12, 360);
     if (FHueStrip.size() != size)
         FHueStrip = QImage(size, QImage::Format_RGB32);
     const bool webSafe = WebSafe();
+    // One line of 360 hues, then copied across the strip's width.
+    QRgb line[360];
     for (int h = 0; h < 360; ++h) {
         TColor c = ColorFromHSV(h, FSaturation, FValue);
         if (webSafe)
             c = SnapToWebSafe(c);
-        const QRgb pixel = 0xFF000000u | PixelFromColor(c);
-        if (horizontal) {
-            for (int y = 0; y < 12; ++y)
-                reinterpret_cast<QRgb*>(FHueStrip.scanLine(y))[h] = pixel;
-        } else {
-            std::fill_n(reinterpret_cast<QRgb*>(FHueStrip.scanLine(h)), 12, pixel);
-        }
+        line[h] = 0xFF000000u | PixelFromColor(c);
+    }
+    uchar* bits = FHueStrip.bits();
+    const qsizetype stride = FHueStrip.bytesPerLine();
+    if (horizontal) {
+        for (int y = 0; y < 12; ++y)
+            std::copy_n(line, 360, reinterpret_cast<QRgb*>(bits + y * stride));
+    } else {
+        for (int h = 0; h < 360; ++h)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + h * stride), 12, line[h]);
     }
 }

@@ -33,8 +33,9 @@ public:
     int HueToOffset(int h) const;
     int OffsetToHue(int p) const;
 
-    // The cached strip: 360 x 12 (horizontal) or 12 x 360 (vertical).
-    const QImage& HueStrip() const { return FHueStrip; }
+    // The cached strip: 360 x 12 (horizontal) or 12 x 360 (vertical),
+    // brought up to date first.
+    const QImage& HueStrip() const;
 
 protected:
     void HandleBarAction(BarAction code) override;
@@ -42,6 +43,10 @@ protected:
     QString BuildHintText() override;
 
     void RebuildHueStrip();
+    // The strip is rebuilt when it is next painted or asked for: a bar
+    // nobody sees, or one that changes twice before its next paint, spends
+    // nothing on it.
+    void InvalidateHueStrip() { FStripStale = true; }
 
 private:
     void StepHue(long long delta);
@@ -50,4 +55,5 @@ private:
     int FSaturation = 255;
     int FHue = 0;
     QImage FHueStrip;
+    bool FStripStale = false;
 };

@@ -113,7 +113,7 @@ void THRingPicker::SetValue(int v)
     if (v == FValue)
         return;
     FValue = v;
-    BuildWheel();
+    FWheelStale = true;
     update();
     Changed();
 }
@@ -176,8 +176,15 @@ TColor THRingPicker::ColorAtPosition(int x, int y) const
 
 void THRingPicker::WebSafeSwitched()
 {
-    BuildWheel();
+    FWheelStale = true;
     update();
+}
+
+const QImage& THRingPicker::WheelImage() const
+{
+    if (FWheelStale)
+        const_cast<THRingPicker*>(this)->BuildWheel();
+    return FWheel;
 }
 
 void THRingPicker::BuildMaps()
@@ -213,6 +220,7 @@ void THRingPicker::BuildMaps()
 
 TINQUOR_FLATTEN void THRingPicker::BuildWheel()
 {
+    FWheelStale = false;
     BuildMaps();
     const int d = Diameter();
     if (FWheel.width() != d || FWheel.height() != d)
@@ -263,6 +271,8 @@ void THRingPicker::paintEvent(QPaintEvent*)
     if (Diameter() != FWheel.width()) {
         BuildWheel();
         BuildClip();
+    } else if (FWheelStale) {
+        BuildWheel();
     }
     {
         QPainter p(this);

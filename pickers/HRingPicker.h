@@ -50,8 +50,9 @@ public:
     void SetSelectedColor(TColor c) override;
     TColor ColorAtPosition(int x, int y) const override;
 
-    // The cached wheel (d x d), for tests and benchmarks.
-    const QImage& WheelImage() const { return FWheel; }
+    // The cached wheel (d x d), for tests and benchmarks, brought up to
+    // date first.
+    const QImage& WheelImage() const;
 
     TNotifyEvent OnChange;
 
@@ -73,6 +74,9 @@ private:
     void Changed();
 
     QImage FWheel;
+    // A new value or web-safe switch leaves the wheel to be built when it is
+    // next painted or asked for: a hidden ring spends nothing on it.
+    bool FWheelStale = false;
     // Per-pixel hue (-1 outside the disc) and saturation of the current
     // diameter, so a Value change only re-packs pixels.
     std::vector<std::int16_t> FHueMap;

@@ -34,7 +34,7 @@ void TSLColorPicker::SetHue(int v)
     const bool samePicture = painted(v) == painted(FHue);
     FHue = v;
     if (!samePicture)
-        BuildPicture();
+        FPictureStale = true;
     PlaceMarker();
     update();
     Changed();
@@ -101,8 +101,15 @@ TColor TSLColorPicker::ColorAtPosition(int x, int y) const
 
 void TSLColorPicker::WebSafeSwitched()
 {
-    BuildPicture();
+    FPictureStale = true;
     update();
+}
+
+const QImage& TSLColorPicker::Picture() const
+{
+    if (FPictureStale)
+        const_cast<TSLColorPicker*>(this)->BuildPicture();
+    return FPicture;
 }
 
 int TSLColorPicker::GradientIndex(int i, int n)
@@ -120,6 +127,7 @@ int TSLColorPicker::GradientIndex(int i, int n)
 
 TINQUOR_FLATTEN void TSLColorPicker::BuildPicture()
 {
+    FPictureStale = false;
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) {
         FPicture = QImage();
@@ -173,7 +181,7 @@ void TSLColorPicker::PlaceMarker()
 void TSLColorPicker::paintEvent(QPaintEvent*)
 {
     // A size set while hidden reaches resizeEvent only at show time.
-    if (FPicture.size() != size())
+    if (FPictureStale || FPicture.size() != size())
         BuildPicture();
     if (FPicture.isNull())
         return;

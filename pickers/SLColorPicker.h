@@ -33,8 +33,9 @@ public:
     void SetSelectedColor(TColor c) override;
     TColor ColorAtPosition(int x, int y) const override;
 
-    // The gradient as shown, at the control's size (without the marker).
-    const QImage& Picture() const { return FPicture; }
+    // The gradient as shown, at the control's size (without the marker),
+    // brought up to date first.
+    const QImage& Picture() const;
     // The gradient row or column that pixel i of n shows: the ends are pinned
     // to the gradient's ends, so the corners are white, the pure hue and black.
     static int GradientIndex(int i, int n);
@@ -59,6 +60,9 @@ private:
     bool Inside(const QPoint& pt) const { return rect().contains(pt); }
 
     QImage FPicture;
+    // A new hue or web-safe switch leaves the picture to be built when it is
+    // next painted or asked for: a hidden square spends nothing on it.
+    bool FPictureStale = false;
     QImage FFrame;
     int FHue = 0;
     int FSat = 0;

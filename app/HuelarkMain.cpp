@@ -297,6 +297,9 @@ void TMainForm::BuildSampler()
     LabelNetscapeColor->setFont(infoFont);
     LabelNetscapeColor->move(70, 380);
     LabelNetscapeColor->resize(440, 16);
+    // It changes with every new colour: filling its own background spares
+    // the window painting the same area beneath it each time.
+    LabelNetscapeColor->setAutoFillBackground(true);
 
     suiButton1 = new TPickButton(this);
     suiButton1->setGeometry(152, 344, 49, 33);

@@ -36,6 +36,35 @@ constexpr int kHintHideMs = 5000;
 constexpr std::uint8_t kOwnerGrayBase = 128;
 constexpr std::uint8_t kOwnerSlider = 255;
 
+// The bounding rectangle of the pixels in which two pictures differ; the
+// whole of the new one when their sizes do.
+QRect ChangedArea(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size() || before.format() != after.format())
+        return after.rect();
+    const int w = after.width(), h = after.height();
+    const std::size_t bytes = std::size_t(w) * sizeof(QRgb);
+    int top = -1, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        if (std::memcmp(a, b, bytes) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x = 0;
+        while (x < left && a[x] == b[x])
+            ++x;
+        left = std::min(left, x);
+        x = w - 1;
+        while (x > right && a[x] == b[x])
+            --x;
+        right = std::max(right, x);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 QPolygon ToPolygon(const std::array<TIntPoint, 6>& points)
 {
     QPolygon poly(6);
@@ -488,9 +517,12 @@ void THexaColorPicker::SetSelectedColor(TColor c)
     HandleNeeded();
     FSelectedColor = c;
     FPictureRendered = false;
+    const QImage before = FPicture;
     ApplySelectedColor(c);
+    // A new selection moves the marks and changes nothing else: only the
+    // part of the picture that differs is repainted and sent to the screen.
     if (FPictureRendered)
-        update();
+        update(ChangedArea(before, FPicture));
 }
 
 void THexaColorPicker::ApplySelectedColor(TColor c)

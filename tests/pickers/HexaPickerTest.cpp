@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -726,6 +727,38 @@ TEST_F(HexaPicker, WhileHeldTheHintShowsTheSelectedCell)
     EXPECT_TRUE(picker->HintTextAt(GrayPoint(5)).isNull());
     Release(HexPoint(16));
     EXPECT_TRUE(picker->HintTextAt(HexPoint(37)).startsWith(QStringLiteral("RGB(255, 0, 0)")));
+}
+
+// A new selection repaints the marks that moved, not the whole control.
+TEST_F(HexaPicker, ANewSelectionRepaintsOnlyWhereTheMarksMoved)
+{
+    Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+    QRegion painted;
+    struct Filter : QObject {
+        QRegion* region;
+        explicit Filter(QRegion* r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } filter(&painted);
+    picker->installEventFilter(&filter);
+    auto paintsFor = [&](TColor c) {
+        QApplication::processEvents();
+        painted = QRegion();
+        picker->SetSelectedColor(c);
+        QApplication::processEvents();
+        return painted.boundingRect();
+    };
+    const QRect first = paintsFor(kMagenta);
+    EXPECT_TRUE(first.contains(HexPoint(16)));
+    EXPECT_LT(first.width() * first.height(), picker->width() * picker->height() / 4);
+    const QRect second = paintsFor(kRed);
+    EXPECT_TRUE(second.contains(HexPoint(16)) && second.contains(HexPoint(37))) << "the old mark and the new";
+    EXPECT_TRUE(paintsFor(kRed).isEmpty()) << "the same selection again paints nothing";
 }
 
 // ---- Published events -------------------------------------------------------

@@ -47,6 +47,9 @@ QFont PixelFont(int pixelHeight, bool bold = false, bool fixedPitch = false)
     QFont f = fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
+    // The window's texts are plain Latin: laid out without a shaping pass,
+    // the readouts that change with every new colour cost a fraction to draw.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

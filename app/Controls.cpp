@@ -33,10 +33,10 @@ void MoveFrameToCentre(QWidget* window, const QRect& area)
 // the frame's size reach the program; a window placed before that has its
 // client area, not its frame, in the middle. So for a moment after each
 // placing, the window is watched until it shows framed (its frame larger
-// than itself) and its frame is centred then if it is not, until it is seen
-// centred. After that a user who moves the window is not fought. The frame may come
-// without any event to the window (a window manager that keeps the client
-// where it was asked to be), so it is looked at on a short timer.
+// than itself), and moved until its frame is seen centred; after that a user
+// who moves the window is not fought. The frame may come without any event
+// to the window (a window manager that keeps the client where it was asked
+// to be), so it is looked at on a short timer.
 class FrameCentring : public QObject {
 public:
     explicit FrameCentring(QWidget* window) : QObject(window), window_(window)

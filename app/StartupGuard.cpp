@@ -25,8 +25,6 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
     std::_Exit(1);
 }
 
-QString Env(const char* name) { return qEnvironmentVariable(name); }
-
 } // namespace
 
 StartupGuard::StartupGuard()
@@ -57,15 +55,15 @@ QString StartupGuard::FailureLine(const QStringList& said)
         if (match.captured(1) == QLatin1String("find")) {
             reasons << QStringLiteral("Qt's platform plugin \"%1\" is not installed").arg(name);
         } else if (name == QLatin1String("xcb")) {
-            const QString display = Env("DISPLAY");
-            if (display.isEmpty() && Env("WAYLAND_DISPLAY").isEmpty())
+            const QString display = qEnvironmentVariable("DISPLAY");
+            if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
                 reasons << QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
             else if (display.isEmpty())
                 reasons << QStringLiteral("no X display is set (DISPLAY is empty)");
             else
                 reasons << QStringLiteral("cannot reach the X display \"%1\"").arg(display);
         } else if (name == QLatin1String("wayland")) {
-            const QString display = Env("WAYLAND_DISPLAY");
+            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
             reasons << QStringLiteral("cannot reach the Wayland display \"%1\"")
                            .arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
         } else {

@@ -6,7 +6,6 @@
 #include "colour/Rounding.h"
 #include "platform/PointerConfine.h"
 #include "platform/TooltipText.h"
-#include "pickers/WheelNotches.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -405,7 +404,10 @@ void THexaColorPicker::RenderPicker()
         FPicture = QImage();
         return;
     }
-    if (FPicture.size() != FLayer.size())
+    // A picture still shared (with the one a new selection compares against)
+    // is replaced rather than written: writing would first copy the old
+    // pixels only to overwrite them.
+    if (FPicture.size() != FLayer.size() || !FPicture.isDetached())
         FPicture = QImage(FLayer.size(), QImage::Format_RGB32);
     std::memcpy(FPicture.bits(), FLayer.constBits(), std::size_t(FLayer.sizeInBytes()));
 
@@ -791,22 +793,7 @@ void THexaColorPicker::mouseDoubleClickEvent(QMouseEvent* e)
 
 void THexaColorPicker::wheelEvent(QWheelEvent* e)
 {
-    if (picker_events::RaiseMouseWheel(this, OnMouseWheel, e)) {
-        e->accept();
-        return;
-    }
-    const QPoint pos = e->position().toPoint();
-    const bool handled = DispatchWheelNotches(
-        FWheelAccumulator, e,
-        [&](bool& h) {
-            if (OnMouseWheelUp)
-                OnMouseWheelUp(this, e->modifiers(), pos, h);
-        },
-        [&](bool& h) {
-            if (OnMouseWheelDown)
-                OnMouseWheelDown(this, e->modifiers(), pos, h);
-        });
-    e->setAccepted(handled);
+    picker_events::RaiseMouseWheel(this, FWheelAccumulator, e, OnMouseWheel, OnMouseWheelUp, OnMouseWheelDown);
 }
 
 void THexaColorPicker::WheelUpHandler(THexaColorPicker*, Qt::KeyboardModifiers, QPoint, bool& handled)
@@ -855,16 +842,9 @@ void THexaColorPicker::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
     if (!IsArrowKey(key)) {
-        // The ordinary key processing: OnKeyDown sees the key and may swallow
-        // it by clearing it; otherwise it goes on to the parent.
-        if (OnKeyDown)
-            OnKeyDown(this, key, e->modifiers());
-        if (key == 0) {
-            e->accept();
-            return;
-        }
-        picker_events::RaiseKeyPress(this, OnKeyPress, e);
-        QWidget::keyPressEvent(e);
+        // The ordinary key processing, then on to the parent.
+        if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
+            QWidget::keyPressEvent(e);
         return;
     }
     HandleNeeded();

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "pickers/WheelNotches.h"
+
 template <class Sender>
 struct TPickerEvents {
     using TNotifyEvent = std::function<void(Sender* sender)>;
@@ -41,6 +43,23 @@ void RaiseKeyPress(Sender* sender, const Event& onKeyPress, const QKeyEvent* e)
     }
 }
 
+// What the platform does with a key the control does not use itself:
+// OnKeyDown sees it and may swallow it by clearing it; otherwise OnKeyPress
+// follows for a key with text. True when the key goes on to the parent.
+template <class Sender, class KeyDown, class KeyPress>
+bool RaiseUnusedKey(Sender* sender, const KeyDown& onKeyDown, const KeyPress& onKeyPress, QKeyEvent* e)
+{
+    int key = e->key();
+    if (onKeyDown)
+        onKeyDown(sender, key, e->modifiers());
+    if (key == 0) {
+        e->accept();
+        return false;
+    }
+    RaiseKeyPress(sender, onKeyPress, e);
+    return true;
+}
+
 // A key release raises OnKeyUp.
 template <class Sender, class Event>
 void RaiseKeyUp(Sender* sender, const Event& onKeyUp, const QKeyEvent* e)
@@ -65,15 +84,29 @@ void RaiseContextPopup(Sender* sender, const Event& onContextPopup, QMenu* menu,
     e->setAccepted(handled);
 }
 
-// OnMouseWheel sees the turn first; true when it handled it, and the
-// wheel-up and wheel-down events are then left out.
-template <class Sender, class Event>
-bool RaiseMouseWheel(Sender* sender, const Event& onMouseWheel, const QWheelEvent* e)
+// A wheel turn: OnMouseWheel sees it first; a turn it leaves goes notch by
+// notch to OnMouseWheelUp or OnMouseWheelDown. The event is accepted when
+// any of them used it.
+template <class Sender, class Wheel, class UpDown>
+void RaiseMouseWheel(Sender* sender, int& accumulator, QWheelEvent* e, const Wheel& onMouseWheel,
+                     const UpDown& onWheelUp, const UpDown& onWheelDown)
 {
+    const QPoint pos = e->position().toPoint();
     bool handled = false;
     if (onMouseWheel)
-        onMouseWheel(sender, e->modifiers(), e->angleDelta().y(), e->position().toPoint(), handled);
-    return handled;
+        onMouseWheel(sender, e->modifiers(), e->angleDelta().y(), pos, handled);
+    if (!handled)
+        handled = DispatchWheelNotches(
+            accumulator, e,
+            [&](bool& h) {
+                if (onWheelUp)
+                    onWheelUp(sender, e->modifiers(), pos, h);
+            },
+            [&](bool& h) {
+                if (onWheelDown)
+                    onWheelDown(sender, e->modifiers(), pos, h);
+            });
+    e->setAccepted(handled);
 }
 
 } // namespace picker_events

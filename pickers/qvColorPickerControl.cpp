@@ -219,15 +219,8 @@ void TqvCustomPicker::mouseReleaseEvent(QMouseEvent* e)
 
 void TqvCustomPicker::DefaultKeyDown(QKeyEvent* e)
 {
-    int key = e->key();
-    if (OnKeyDown)
-        OnKeyDown(this, key, e->modifiers());
-    if (key == 0) {
-        e->accept();
-        return;
-    }
-    picker_events::RaiseKeyPress(this, OnKeyPress, e);
-    QWidget::keyPressEvent(e);
+    if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
+        QWidget::keyPressEvent(e);
 }
 
 void TqvCustomPicker::keyPressEvent(QKeyEvent* e)

@@ -2,7 +2,6 @@
 
 #include "platform/PointerConfine.h"
 #include "platform/TooltipText.h"
-#include "pickers/WheelNotches.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -490,16 +489,9 @@ void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
 
     int key = e->key();
     if (!handled) {
-        // The ordinary key processing: OnKeyDown sees the key and may swallow
-        // it by clearing it; otherwise it goes on to the parent.
-        if (OnKeyDown)
-            OnKeyDown(this, key, e->modifiers());
-        if (key == 0) {
-            e->accept();
-            return;
-        }
-        picker_events::RaiseKeyPress(this, OnKeyPress, e);
-        QWidget::keyPressEvent(e);
+        // The ordinary key processing, then on to the parent.
+        if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
+            QWidget::keyPressEvent(e);
         return;
     }
     {
@@ -525,22 +517,7 @@ void TqvTrackBarPicker::contextMenuEvent(QContextMenuEvent* e)
 
 void TqvTrackBarPicker::wheelEvent(QWheelEvent* e)
 {
-    if (picker_events::RaiseMouseWheel(this, OnMouseWheel, e)) {
-        e->accept();
-        return;
-    }
-    const QPoint pos = e->position().toPoint();
-    const bool handled = DispatchWheelNotches(
-        FWheelAccumulator, e,
-        [&](bool& h) {
-            if (OnMouseWheelUp)
-                OnMouseWheelUp(this, e->modifiers(), pos, h);
-        },
-        [&](bool& h) {
-            if (OnMouseWheelDown)
-                OnMouseWheelDown(this, e->modifiers(), pos, h);
-        });
-    e->setAccepted(handled);
+    picker_events::RaiseMouseWheel(this, FWheelAccumulator, e, OnMouseWheel, OnMouseWheelUp, OnMouseWheelDown);
 }
 
 void TqvTrackBarPicker::WheelUpHandler(TqvTrackBarPicker*, Qt::KeyboardModifiers, QPoint, bool& handled)

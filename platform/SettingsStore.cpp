@@ -127,14 +127,6 @@ std::optional<Value> ValueOf(const Line& line)
     return Value{QString::fromUtf8(*name), pos + 1};
 }
 
-// A value line's data with blanks trimmed, when all of it was seen.
-std::optional<QByteArray> DataOf(const Line& line, const Value& v)
-{
-    if (!line.restBlank)
-        return std::nullopt;
-    return line.head.mid(v.data).trimmed();
-}
-
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 std::optional<std::int32_t> DwordOf(const QByteArray& data)
@@ -222,19 +214,36 @@ bool ScanLines(const QString& file, Visit visit)
     return true;
 }
 
-// The file's first line whose value has this name, if any.
-std::optional<Line> FindValue(const QString& file, const QString& name)
-{
+// What a store holds for one value name: the first line with that value,
+// the ending the file's lines use and whether its last line is left open.
+// A reader stops at the value's line; a writer needs the whole file.
+struct Survey {
+    bool readable = false;
     std::optional<Line> found;
-    ScanLines(file, [&](const Line& l) {
-        const auto v = ValueOf(l);
-        if (v && SameName(v->name, name)) {
-            found = l;
-            return false;
+    qsizetype data = 0;  // where the found line's data starts in its head
+    QByteArray ending = "\n";
+    bool endsOpen = false;
+};
+
+Survey SurveyStore(const QString& file, const QString& name, bool wholeFile)
+{
+    Survey s;
+    s.readable = ScanLines(file, [&](const Line& l) {
+        if (!s.found) {
+            const auto v = ValueOf(l);
+            if (v && SameName(v->name, name)) {
+                s.found = l;
+                s.data = v->data;
+                if (!wholeFile)
+                    return false;
+            }
         }
+        if (l.start == 0 && !l.ending.isEmpty())
+            s.ending = l.ending;
+        s.endsOpen = l.ending.isEmpty();
         return true;
     });
-    return found;
+    return s;
 }
 
 // The new file beside the store, written to the end before it takes the
@@ -328,12 +337,14 @@ class SettingsKey::Backend {
 public:
     explicit Backend(QString file) : file_(std::move(file)) {}
 
+    // The value's data with blanks trimmed, when there is one and all of it
+    // was seen.
     std::optional<QByteArray> Data(const QString& name) const
     {
-        const auto line = FindValue(file_, name);
-        if (!line)
+        const Survey s = SurveyStore(file_, name, false);
+        if (!s.found || !s.found->restBlank)
             return std::nullopt;
-        return DataOf(*line, *ValueOf(*line));
+        return s.found->head.mid(s.data).trimmed();
     }
 
     // Sets one value: its line is replaced in place (keeping its ending), or
@@ -346,26 +357,9 @@ public:
         // A key removed since it was opened stays removed, as in the registry.
         if (!QFileInfo(file_).isFile())
             return false;
+        const Survey s = SurveyStore(file_, name, true);
         QFile source(file_);
-        if (!source.open(QIODevice::ReadOnly))
-            return false;
-        // What the file holds: the line to replace, the ending its lines
-        // use, and whether its last line is left open.
-        std::optional<Line> found;
-        QByteArray ending = "\n";
-        bool endsOpen = false;
-        const bool readable = ScanLines(file_, [&](const Line& l) {
-            if (!found) {
-                const auto v = ValueOf(l);
-                if (v && SameName(v->name, name))
-                    found = l;
-            }
-            if (l.start == 0 && !l.ending.isEmpty())
-                ending = l.ending;
-            endsOpen = l.ending.isEmpty();
-            return true;
-        });
-        if (!readable)
+        if (!s.readable || !source.open(QIODevice::ReadOnly))
             return false;
         const QByteArray text = Quote(name.toUtf8()) + '=' + data;
         const qint64 size = source.size();
@@ -373,10 +367,10 @@ public:
         Replacement out(file_);
         if (!out.ok())
             return false;
-        const bool written = found
-            ? out.CopyFrom(source, 0, found->start) && out.Write(text + found->ending)
-                  && out.CopyFrom(source, found->end, size)
-            : out.CopyFrom(source, 0, size) && (!endsOpen || out.Write(ending)) && out.Write(text + ending);
+        const bool written = s.found
+            ? out.CopyFrom(source, 0, s.found->start) && out.Write(text + s.found->ending)
+                  && out.CopyFrom(source, s.found->end, size)
+            : out.CopyFrom(source, 0, size) && (!s.endsOpen || out.Write(s.ending)) && out.Write(text + s.ending);
         if (!written)
             return false;
         return out.Commit();

@@ -22,10 +22,6 @@ QString TooltipText(const QString& hint)
     return out;
 }
 
-} // namespace platform
-
-namespace platform {
-
 void ShowPlacedTooltip(const QPoint& global, const QString& text, QWidget* widget, const QRect& rect, int msecs)
 {
     // Qt moves a showing tip only when its text changes: a text that differs

@@ -6,17 +6,13 @@
 // The hint text itself keeps its own characters.
 #include <QString>
 
-namespace platform {
-
-QString TooltipText(const QString& hint);
-
-} // namespace platform
-
 class QPoint;
 class QRect;
 class QWidget;
 
 namespace platform {
+
+QString TooltipText(const QString& hint);
 
 // Shows a tooltip at a point of the caller's choosing rather than at the
 // pointer (global is what QToolTip::showText takes). Qt leaves a tip that

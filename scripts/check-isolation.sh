@@ -17,13 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$dir/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$dir/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The stand-in desktop; -noreset keeps the pointer and the clipboard when
+# its last client leaves.
+. "$root/scripts/xvfb.sh"
+start_xvfb "$dir" -screen 0 800x600x24 -noreset
 
 xdotool mousemove 123 45
 printf 'the user'"'"'s clipboard' | xclip -selection clipboard -loops 0 2>/dev/null &
@@ -35,10 +32,9 @@ bash "$root/scripts/test.sh" -L e2e "$@" || tests=$?
 
 pointer=$(xdotool getmouselocation --shell | grep -E '^[XY]=' | tr '\n' ' ')
 clipboard=$(xclip -selection clipboard -o 2>/dev/null || true)
-status=$tests
 [ "$tests" = 0 ] || echo "the tests failed (status $tests)" >&2
-[ "$pointer" = "X=123 Y=45 " ] || { echo "the caller's pointer moved: $pointer" >&2; status=1; }
-[ "$clipboard" = "the user's clipboard" ] || { echo "the caller's clipboard changed: '$clipboard'" >&2; status=1; }
-[ "$pointer" = "X=123 Y=45 " ] && [ "$clipboard" = "the user's clipboard" ] &&
-  echo "the caller's pointer and clipboard were left alone"
-exit "$status"
+untouched=1
+[ "$pointer" = "X=123 Y=45 " ] || { echo "the caller's pointer moved: $pointer" >&2; untouched=0; }
+[ "$clipboard" = "the user's clipboard" ] || { echo "the caller's clipboard changed: '$clipboard'" >&2; untouched=0; }
+[ "$untouched" = 0 ] || echo "the caller's pointer and clipboard were left alone"
+[ "$tests" = 0 ] && [ "$untouched" = 1 ]

@@ -53,15 +53,9 @@ export HOME=$private/home XDG_RUNTIME_DIR=$private/run
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
   DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORM
 
-# An X server of the run's own; Xvfb picks a free display number itself.
-exec 3>"$private/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$private/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$private/display" ] && break; sleep 0.1; done
-[ -s "$private/display" ] || { echo "Xvfb did not start:" >&2; cat "$private/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$private/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# An X server of the run's own.
+. "$root/scripts/xvfb.sh"
+start_xvfb "$private" -screen 0 1024x768x24
 
 cd "$build"
 ctest --output-on-failure --timeout 300 "${ctest_args[@]}"

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QSlider>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,25 +14,9 @@
 
 namespace {
 
-class AppE2E : public ::testing::Test {
+class AppE2E : public e2e::WindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(config_.isValid());
-        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-        platform::SetScreen(nullptr); // the real screen
-    }
-
-    std::unique_ptr<TMainForm> StartForm()
-    {
-        auto f = std::make_unique<TMainForm>();
-        f->move(platform::ToLogical(QPoint(20, 20)));
-        f->show();
-        e2e::Wait(100);
-        return f;
-    }
-
-    QTemporaryDir config_;
+    std::unique_ptr<TMainForm> StartForm() { return ShowMainWindow(100); }
 };
 
 TEST_F(AppE2E, CopyCommandsPutTheirExactTextsOnTheClipboard)

@@ -5,9 +5,26 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/HuelarkMain.h"
 #include "platform/ScreenSource.h"
 
 namespace e2e {
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    platform::SetScreen(nullptr); // the real screen
+}
+
+std::unique_ptr<TMainForm> WindowTest::ShowMainWindow(int settleMs)
+{
+    auto f = std::make_unique<TMainForm>();
+    f->move(platform::ToLogical(QPoint(20, 20)));
+    f->show();
+    Wait(settleMs);
+    return f;
+}
 
 QString Run(const QString& program, const QStringList& args, int timeoutMs)
 {

@@ -6,11 +6,27 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <memory>
 
+class TMainForm;
+
 namespace e2e {
+
+// A test of the program's window on the real screen, with a settings folder
+// of its own.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // The main window, shown with its corner at (20, 20) of the screen, once
+    // it has been shown for settleMs.
+    static std::unique_ptr<TMainForm> ShowMainWindow(int settleMs);
+
+    QTemporaryDir config_;
+};
 
 // Runs a tool to the end (at most timeoutMs) while processing events;
 // returns its standard output, or a null string if it failed to run.

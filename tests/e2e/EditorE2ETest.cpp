@@ -2,7 +2,6 @@
 // real pointer held on an up-down arrow.
 #include <QLineEdit>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,16 +12,12 @@
 
 namespace {
 
-class EditorE2E : public ::testing::Test {
+class EditorE2E : public e2e::WindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config_.isValid());
-        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-        platform::SetScreen(nullptr);
-        form_ = std::make_unique<TMainForm>();
-        form_->move(platform::ToLogical(QPoint(20, 20)));
-        form_->show();
+        WindowTest::SetUp();
+        form_ = ShowMainWindow(0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         form_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -37,7 +32,6 @@ protected:
     // Physical screen point of a widget's local point.
     static QPoint Physical(QWidget* w, QPoint local) { return platform::ToPhysical(w->mapToGlobal(local)); }
 
-    QTemporaryDir config_;
     std::unique_ptr<TMainForm> form_;
 };
 

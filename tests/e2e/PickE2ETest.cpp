@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,19 +15,14 @@
 
 namespace {
 
-class PickE2E : public ::testing::Test {
+class PickE2E : public e2e::WindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config_.isValid());
-        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-        platform::SetScreen(nullptr);
+        WindowTest::SetUp();
         orange_ = e2e::ShowSwatch(QRect(650, 100, 100, 100), QColor(255, 128, 0));
         teal_ = e2e::ShowSwatch(QRect(650, 300, 100, 100), QColor(0, 128, 128));
-        form_ = std::make_unique<TMainForm>();
-        form_->move(platform::ToLogical(QPoint(20, 20)));
-        form_->show();
-        e2e::Wait(200);
+        form_ = ShowMainWindow(200);
     }
     void TearDown() override
     {
@@ -62,7 +56,6 @@ protected:
 
     QString duringOverlay_;
 
-    QTemporaryDir config_;
     std::unique_ptr<QWidget> orange_, teal_;
     std::unique_ptr<TMainForm> form_;
 };

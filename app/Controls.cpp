@@ -60,12 +60,17 @@ private:
             return;
         }
         const QWindow* handle = window_->windowHandle();
-        if (!window_->isVisible() || !handle || !handle->isExposed()
-            || window_->frameGeometry().size() == window_->size())
+        if (!window_->isVisible() || !handle || !handle->isExposed())
+            return;
+        // A frame surrounds its window. While the window manager is still
+        // reparenting, the margins read back can be nonsense (a 1 x 1 frame
+        // was seen), and centring that would push the window off the middle.
+        const QRect frame = window_->frameGeometry();
+        if (frame.size() == window_->size() || !frame.contains(window_->geometry()))
             return;
         // Until it is seen in the middle: a move asked for while the window
         // manager is still taking the window on may not hold.
-        if ((window_->frameGeometry().center() - area_.center()).manhattanLength() <= 1)
+        if ((frame.center() - area_.center()).manhattanLength() <= 1)
             timer_.stop();
         else
             MoveFrameToCentre(window_, area_);
@@ -88,6 +93,8 @@ void CentreOnScreen(QWidget* window)
     const QRect area = s->availableGeometry();
     // move() places the frame's corner, so it is the frame that is centred.
     MoveFrameToCentre(window, area);
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return; // no frame will come to move it off the middle
     FrameCentring* centring = nullptr;
     for (QObject* child : window->children())
         if (auto* c = dynamic_cast<FrameCentring*>(child))

@@ -5,7 +5,7 @@ start_xvfb() {
   local dir=$1
   shift
   exec 3>"$dir/display"
-  Xvfb -displayfd 3 -nolisten tcp "$@" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done

@@ -28,7 +28,7 @@ protected:
         env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         env_.insert("QT_QPA_PLATFORM", "xcb");
         env_.remove("QT_SCALE_FACTOR");
-        Start(xvfb_, "Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        Start(xvfb_, "Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Tool("xdpyinfo", {}).isNull(); }, 10000));
         Start(wm_, "openbox", {});
         ASSERT_TRUE(QTest::qWaitFor([&] { return Tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000))
@@ -52,8 +52,7 @@ protected:
     void Start(QProcess& p, const QString& program, const QStringList& args)
     {
         p.setProcessEnvironment(env_);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setProcessChannelMode(QProcess::ForwardedChannels); // openbox says why it stops on stdout
         p.start(program, args);
         ASSERT_TRUE(p.waitForStarted(5000)) << program.toStdString();
     }

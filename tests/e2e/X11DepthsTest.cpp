@@ -20,7 +20,7 @@ public:
     explicit OwnServer(int depth)
     {
         // -displayfd 1: the server picks a free display and writes its number.
-        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
                                QStringLiteral("64x48x%1").arg(depth)});
         if (!server_.waitForStarted(10000))
             return;

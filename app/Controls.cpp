@@ -87,7 +87,12 @@ private:
 
 void CentreOnScreen(QWidget* window)
 {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    // A dialog opens on the monitor its main window is on; the main window
+    // itself on the primary one.
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen* s = owner && owner->isVisible() ? QGuiApplication::screenAt(owner->frameGeometry().center()) : nullptr;
+    if (!s)
+        s = QGuiApplication::primaryScreen();
     if (!s)
         return;
     const QRect area = s->availableGeometry();

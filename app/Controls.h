@@ -23,7 +23,8 @@ void SetTag(QObject* control, int tag);
 
 QColor ToQColor(TColor c);
 
-// Places a window in the middle of the primary screen's work area.
+// Places a window in the middle of a work area: its main window's monitor
+// for a dialog, the primary monitor for a window of its own.
 void CentreOnScreen(QWidget* window);
 
 // A box that is drawn by its owner. Its canvas keeps what was drawn on it.

@@ -696,7 +696,9 @@ void TMainForm::Timer1Timer()
     if (Image1->isHidden())
         Image1->show();
     const QSize size = Image1->size();
-    const ZoomGeometry z = ComputeZoom(pos, Slider->value(), size, screen.PrimarySize());
+    // The enlarged patch stays on the monitor the pointer is on.
+    const QRect monitor = platform::MonitorAt(screen.Monitors(), pos);
+    const ZoomGeometry z = ComputeZoom(pos, Slider->value(), size, monitor);
     zoomSource_ = z.source;
     crosshair_ = z.crosshair;
     QImage source = screen.Grab(z.source);

@@ -18,7 +18,7 @@ int BlockCentre(int i, int n, int m)
 
 } // namespace
 
-ZoomGeometry ComputeZoom(QPoint pointer, int position, QSize image, QSize screen)
+ZoomGeometry ComputeZoom(QPoint pointer, int position, QSize image, const QRect& monitor)
 {
     ZoomGeometry z;
     const int W = image.width(), H = image.height();
@@ -27,21 +27,24 @@ ZoomGeometry ComputeZoom(QPoint pointer, int position, QSize image, QSize screen
     const int dy = RoundEven(double(H) / k);
     int left = pointer.x() - dx, top = pointer.y() - dy;
     int right = pointer.x() + dx, bottom = pointer.y() + dy;
-    if (left < 0) {
-        right -= left;
-        left = 0;
+    // Kept on the monitor, each move made on the rectangle as already moved.
+    const int mLeft = monitor.left(), mTop = monitor.top();
+    const int mRight = monitor.left() + monitor.width(), mBottom = monitor.top() + monitor.height();
+    if (left < mLeft) {
+        right += mLeft - left;
+        left = mLeft;
     }
-    if (top < 0) {
-        bottom -= top;
-        top = 0;
+    if (top < mTop) {
+        bottom += mTop - top;
+        top = mTop;
     }
-    if (right > screen.width()) {
-        left -= right - screen.width();
-        right = screen.width();
+    if (right > mRight) {
+        left -= right - mRight;
+        right = mRight;
     }
-    if (bottom > screen.height()) {
-        top -= bottom - screen.height();
-        bottom = screen.height();
+    if (bottom > mBottom) {
+        top -= bottom - mBottom;
+        bottom = mBottom;
     }
     z.source = QRect(left, top, right - left, bottom - top);
     // The crosshair marks the pointer's pixel as it is actually enlarged.

@@ -7,14 +7,15 @@
 #include <QSize>
 
 struct ZoomGeometry {
-    QRect source;     // physical screen pixels, kept on the primary screen
+    QRect source;     // physical screen pixels, kept on the pointer's monitor
     QPoint crosshair; // in image pixels
     int armX = 0;     // arm lengths: image width div 4, height div 4
     int armY = 0;
 };
 
-// pointer: physical pointer position; position: the slider's 1..6.
-ZoomGeometry ComputeZoom(QPoint pointer, int position, QSize image, QSize screen);
+// pointer: physical pointer position; position: the slider's 1..6;
+// monitor: the physical rectangle of the monitor the pointer is on.
+ZoomGeometry ComputeZoom(QPoint pointer, int position, QSize image, const QRect& monitor);
 
 // Nearest-neighbour enlargement of source over the whole of target (no
 // smoothing): target pixel x shows source column x * sourceWidth / targetWidth.

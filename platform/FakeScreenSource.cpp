@@ -9,7 +9,18 @@ FakeScreenSource::FakeScreenSource(QImage screen, QPoint cursor)
 
 QPoint FakeScreenSource::CursorPos() { return cursor_; }
 
-QSize FakeScreenSource::PrimarySize() { return screen_.size(); }
+bool FakeScreenSource::SetCursorPos(QPoint p)
+{
+    cursor_ = p;
+    return true;
+}
+
+QSize FakeScreenSource::PrimarySize() { return monitors_.empty() ? screen_.size() : monitors_.front().size(); }
+
+std::vector<QRect> FakeScreenSource::Monitors()
+{
+    return monitors_.empty() ? std::vector<QRect>{screen_.rect().translated(origin_)} : monitors_;
+}
 
 static TColor ColorOf(const QImage& img, int x, int y)
 {
@@ -22,7 +33,7 @@ static TColor ColorOf(const QImage& img, int x, int y)
 TColor FakeScreenSource::Pixel(QPoint p)
 {
     ++reads_;
-    return ColorOf(screen_, p.x(), p.y());
+    return ColorOf(screen_, p.x() - origin_.x(), p.y() - origin_.y());
 }
 
 void FakeScreenSource::Block(QPoint topLeft, int n, TColor* out)
@@ -30,7 +41,7 @@ void FakeScreenSource::Block(QPoint topLeft, int n, TColor* out)
     ++reads_;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            out[y * n + x] = ColorOf(screen_, topLeft.x() + x, topLeft.y() + y);
+            out[y * n + x] = ColorOf(screen_, topLeft.x() - origin_.x() + x, topLeft.y() - origin_.y() + y);
 }
 
 QImage FakeScreenSource::Grab(const QRect& rect)
@@ -38,12 +49,12 @@ QImage FakeScreenSource::Grab(const QRect& rect)
     ++reads_;
     QImage out(rect.size(), QImage::Format_RGB32);
     out.fill(0xFFFFFFFFu);
-    const QRect inside = rect.intersected(screen_.rect());
+    const QRect inside = rect.intersected(screen_.rect().translated(origin_));
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(screen_.constScanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(screen_.constScanLine(y - origin_.y()));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y - rect.top()));
         for (int x = inside.left(); x <= inside.right(); ++x)
-            dst[x - rect.left()] = src[x];
+            dst[x - rect.left()] = src[x - origin_.x()];
     }
     return out;
 }

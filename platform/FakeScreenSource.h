@@ -10,12 +10,17 @@ public:
     explicit FakeScreenSource(QImage screen, QPoint cursor = {});
 
     QPoint CursorPos() override;
+    bool SetCursorPos(QPoint p) override;
     QSize PrimarySize() override;
+    std::vector<QRect> Monitors() override;
     TColor Pixel(QPoint p) override;
     void Block(QPoint topLeft, int n, TColor* out) override;
     QImage Grab(const QRect& rect) override;
 
-    void SetCursorPos(QPoint p) { cursor_ = p; }
+    // Where the image's top-left pixel lies on the desktop (default 0, 0).
+    void SetOrigin(QPoint origin) { origin_ = origin; }
+    // Monitors over the image, the primary first (by default one covering it).
+    void SetMonitors(std::vector<QRect> monitors) { monitors_ = std::move(monitors); }
     QImage& Image() { return screen_; }
     // How many round trips Block and Pixel made, for tests of the read pattern.
     int Reads() const { return reads_; }
@@ -23,6 +28,8 @@ public:
 private:
     QImage screen_;
     QPoint cursor_;
+    QPoint origin_;
+    std::vector<QRect> monitors_;
     int reads_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/ScreenSource.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtMath>
 
 namespace platform {
 
@@ -12,12 +14,88 @@ std::unique_ptr<ScreenSource>& Current()
     return source;
 }
 
-qreal Ratio()
+QRect PhysicalGeometry(const QScreen* s)
 {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->devicePixelRatio() : 1.0;
+    const QRect g = s->geometry();
+    const qreal r = s->devicePixelRatio();
+    return QRect(g.topLeft(), QSize(qRound(g.width() * r), qRound(g.height() * r)));
 }
+
+int Distance(const QRect& r, QPoint p)
+{
+    const int dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
+    const int dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    return dx + dy;
+}
+
+// The screen whose rectangle (logical or physical) holds p, else the nearest.
+template <typename Geometry>
+const QScreen* ScreenOf(QPoint p, Geometry geometry)
+{
+    const QScreen* best = nullptr;
+    int bestDistance = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const int d = Distance(geometry(s), p);
+        if (!best || d < bestDistance) {
+            best = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+const QScreen* ScreenOfLogical(QPoint p)
+{
+    return ScreenOf(p, [](const QScreen* s) { return s->geometry(); });
+}
+
+const QScreen* ScreenOfPhysical(QPoint p) { return ScreenOf(p, PhysicalGeometry); }
+
+qreal RatioOf(const QScreen* s) { return s ? s->devicePixelRatio() : 1.0; }
+QPoint OriginOf(const QScreen* s) { return s ? s->geometry().topLeft() : QPoint(); }
 } // namespace
+
+std::vector<QRect> ScreenSource::Monitors()
+{
+    std::vector<QRect> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        monitors.push_back(PhysicalGeometry(primary));
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s != primary)
+            monitors.push_back(PhysicalGeometry(s));
+    if (monitors.empty())
+        monitors.push_back(QRect(QPoint(), PrimarySize()));
+    return monitors;
+}
+
+bool ScreenSource::SetCursorPos(QPoint p)
+{
+    QCursor::setPos(ToLogical(p));
+    return true;
+}
+
+QRect MonitorAt(const std::vector<QRect>& monitors, QPoint p)
+{
+    QRect best;
+    int bestDistance = 0;
+    for (const QRect& m : monitors) {
+        const int d = Distance(m, p);
+        if (best.isNull() || d < bestDistance) {
+            best = m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QRect DesktopRect(const std::vector<QRect>& monitors)
+{
+    QRect all;
+    for (const QRect& m : monitors)
+        all |= m;
+    return all;
+}
 
 ScreenSource& Screen()
 {
@@ -29,23 +107,32 @@ ScreenSource& Screen()
 
 void SetScreen(std::unique_ptr<ScreenSource> source) { Current() = std::move(source); }
 
-// Qt scales every screen by the same factor on X11, so one ratio converts the
-// whole desktop.
+QPoint ToPhysical(QPointF p)
+{
+    const QScreen* s = ScreenOfLogical(QPoint(qFloor(p.x()), qFloor(p.y())));
+    const qreal r = RatioOf(s);
+    const QPoint o = OriginOf(s);
+    return QPoint(o.x() + qFloor((p.x() - o.x()) * r), o.y() + qFloor((p.y() - o.y()) * r));
+}
+
 QPoint ToPhysical(QPoint p)
 {
-    const qreal r = Ratio();
-    return r == 1.0 ? p : QPoint(qFloor(p.x() * r), qFloor(p.y() * r));
+    return ToPhysical(QPointF(p));
 }
 
 QPoint ToLogical(QPoint p)
 {
-    const qreal r = Ratio();
-    return r == 1.0 ? p : QPoint(qFloor(p.x() / r), qFloor(p.y() / r));
+    const QScreen* s = ScreenOfPhysical(p);
+    const qreal r = RatioOf(s);
+    if (r == 1.0)
+        return p;
+    const QPoint o = OriginOf(s);
+    return QPoint(o.x() + qFloor((p.x() - o.x()) / r), o.y() + qFloor((p.y() - o.y()) / r));
 }
 
 QRect ToPhysical(const QRect& r)
 {
-    const qreal k = Ratio();
+    const qreal k = RatioOf(ScreenOfLogical(r.topLeft()));
     if (k == 1.0)
         return r;
     return QRect(ToPhysical(r.topLeft()), QSize(qRound(r.width() * k), qRound(r.height() * k)));
@@ -53,7 +140,7 @@ QRect ToPhysical(const QRect& r)
 
 QRect ToLogical(const QRect& r)
 {
-    const qreal k = Ratio();
+    const qreal k = RatioOf(ScreenOfPhysical(r.topLeft()));
     if (k == 1.0)
         return r;
     return QRect(ToLogical(r.topLeft()), QSize(qRound(r.width() / k), qRound(r.height() / k)));

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <memory>
+#include <vector>
 
 #include "colour/ColorTypes.h"
 
@@ -21,6 +22,12 @@ public:
     virtual QPoint CursorPos() = 0;
     // Size of the primary screen.
     virtual QSize PrimarySize() = 0;
+    // The desktop's monitors in physical pixels, the primary first. By
+    // default Qt's screens: each keeps its corner where the window system
+    // puts it and spans its size times its own scale.
+    virtual std::vector<QRect> Monitors();
+    // Puts the pointer on physical pixel p. False when it cannot be moved.
+    virtual bool SetCursorPos(QPoint p);
     // The pixel at p; clInvalid (all bits set) when p is off the screen.
     virtual TColor Pixel(QPoint p) = 0;
     // The n x n block whose top-left pixel is topLeft, row by row into
@@ -51,8 +58,17 @@ ScreenSource& Screen();
 void SetScreen(std::unique_ptr<ScreenSource> source);
 std::unique_ptr<ScreenSource> CreateNativeScreenSource();
 
-// Logical (Qt) <-> physical (screen) coordinates.
+// The monitor holding p, or the one nearest to it; an empty rectangle when
+// there are none.
+QRect MonitorAt(const std::vector<QRect>& monitors, QPoint p);
+// The smallest rectangle holding every monitor.
+QRect DesktopRect(const std::vector<QRect>& monitors);
+
+// Logical (Qt) <-> physical (screen) coordinates. Each screen keeps its
+// corner in both and scales what lies beyond it by its own ratio, so a point
+// converts by the screen it lies on (or the nearest).
 QPoint ToPhysical(QPoint logicalGlobal);
+QPoint ToPhysical(QPointF logicalGlobal);
 QPoint ToLogical(QPoint physicalGlobal);
 QRect ToPhysical(const QRect& logicalGlobal);
 QRect ToLogical(const QRect& physicalGlobal);

@@ -133,6 +133,18 @@ QPoint X11ScreenSource::CursorPos()
     return lastCursor_;
 }
 
+bool X11ScreenSource::SetCursorPos(QPoint p)
+{
+    if (!display_)
+        return false;
+    // Root coordinates are physical pixels: the pointer lands on exactly p,
+    // which Qt's logical positions cannot name under a scale factor.
+    XWarpPointer(display_, 0, rootWindow_, 0, 0, 0, 0, p.x(), p.y());
+    XFlush(display_);
+    lastCursor_ = p;
+    return true;
+}
+
 QSize X11ScreenSource::PrimarySize()
 {
     if (const QScreen* s = qGuiApp ? QGuiApplication::primaryScreen() : nullptr) {

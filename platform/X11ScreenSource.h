@@ -24,6 +24,7 @@ public:
     bool Connected() const { return display_ != nullptr; }
 
     QPoint CursorPos() override;
+    bool SetCursorPos(QPoint p) override;
     QSize PrimarySize() override;
     TColor Pixel(QPoint p) override;
     void Block(QPoint topLeft, int n, TColor* out) override;

@@ -18,23 +18,34 @@
 #include "platform/ScreenSource.h"
 #include "platform/TooltipText.h"
 
-namespace {
+// A window over one monitor other than the primary: it shows that monitor's
+// part of the snapshot and hands every event to the overlay form.
+class TOverlayPane : public QWidget {
+public:
+    explicit TOverlayPane(TScreenForm* form)
+        : QWidget(form, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                            | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+          form_(form)
+    {
+        setWindowTitle(form->windowTitle());
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setCursor(form->cursor());
+    }
 
-qreal ScreenRatio()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->devicePixelRatio() : 1.0;
-}
+protected:
+    void paintEvent(QPaintEvent* e) override { form_->PaintPane(this, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { form_->PaneMouseMove(this, e); }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { form_->PaneMouseRelease(this, e); }
+    void wheelEvent(QWheelEvent* e) override { form_->PaneWheel(this, e); }
+    void keyPressEvent(QKeyEvent* e) override { QApplication::sendEvent(form_, e); }
+    bool event(QEvent* e) override { return form_->PaneToolTip(this, e) || QWidget::event(e); }
 
-// Screen reads and the zoom view work in physical pixels; this is the rule of
-// platform::ToPhysical applied to the unrounded logical position.
-QPoint PhysicalOf(QPointF logicalGlobal)
-{
-    const qreal r = ScreenRatio();
-    return QPoint(qFloor(logicalGlobal.x() * r), qFloor(logicalGlobal.y() * r));
-}
-
-} // namespace
+private:
+    TScreenForm* form_;
+};
 
 QCursor PickerCursor()
 {
@@ -72,7 +83,10 @@ void TScreenForm::FormCreate()
 void TScreenForm::FormShow()
 {
     platform::ScreenSource& screen = platform::Screen();
-    const QRect physical(QPoint(0, 0), screen.PrimarySize());
+    std::vector<QRect> monitors = screen.Monitors();
+    if (monitors.empty())
+        monitors.push_back(QRect(QPoint(0, 0), screen.PrimarySize()));
+    FDesktop = platform::DesktopRect(monitors);
     // Our own windows are kept live over the snapshot where it shows them as
     // they paint; a repaint still pending now (the pick button coming up,
     // a readout of the last tick) would make them differ and be taken for
@@ -81,18 +95,62 @@ void TScreenForm::FormShow()
         if (w != this && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip)
             w->repaint();
     screen.SyncDrawing();
-    // Taken before the window maps, so the picture is the screen without us.
-    FSnapshot = screen.Grab(physical).convertToFormat(QImage::Format_RGB32);
-    FSnapshot.setDevicePixelRatio(ScreenRatio());
-    setGeometry(platform::ToLogical(physical));
+    // Taken before the windows map, so the picture is the desktop without us:
+    // one read of the whole desktop, cleared where no monitor shows.
+    FSnapshot = screen.Grab(FDesktop).convertToFormat(QImage::Format_RGB32);
+    QRegion shown;
+    for (const QRect& m : monitors)
+        shown += m.translated(-FDesktop.topLeft());
+    {
+        QPainter p(&FSnapshot);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRegion(QRegion(FSnapshot.rect()) - shown);
+        p.fillRect(FSnapshot.rect(), QColor::fromRgba(0xFFFFFFFFu));
+    }
+    ClosePanes();
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        QWidget* window = i == 0 ? static_cast<QWidget*>(this) : new TOverlayPane(this);
+        FPanes.push_back({window, monitors[i], FSnapshot.copy(monitors[i].translated(-FDesktop.topLeft()))});
+        window->setGeometry(platform::ToLogical(monitors[i]));
+        if (window != this)
+            window->show();
+    }
     WatchOwnWindows();
+}
+
+std::vector<QWidget*> TScreenForm::Panes() const
+{
+    std::vector<QWidget*> panes;
+    for (const TPane& pane : FPanes)
+        panes.push_back(pane.Window);
+    return panes;
+}
+
+const TScreenForm::TPane* TScreenForm::PaneOf(const QWidget* Window) const
+{
+    for (const TPane& pane : FPanes)
+        if (pane.Window == Window)
+            return &pane;
+    return nullptr;
+}
+
+void TScreenForm::ClosePanes()
+{
+    // A pane may be the one whose event is ending the pick: it goes once
+    // that event is over.
+    for (const TPane& pane : FPanes)
+        if (pane.Window != this) {
+            pane.Window->hide();
+            pane.Window->deleteLater();
+        }
+    FPanes.clear();
 }
 
 void TScreenForm::WatchOwnWindows()
 {
     StopWatching();
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || w->isMinimized())
+        if (w == this || PaneOf(w) || !w->isVisible() || w->isMinimized())
             continue;
         // Tooltips and popups come and go by themselves above the overlay.
         const Qt::WindowType type = w->windowType();
@@ -108,8 +166,9 @@ void TScreenForm::WatchOwnWindows()
 
 QRegion TScreenForm::ShownPart(QWidget* w) const
 {
-    const qreal r = ScreenRatio();
-    const QRect physical = platform::ToPhysical(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    const qreal r = w->devicePixelRatioF();
+    const QRect physical =
+        platform::ToPhysical(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())).translated(-FDesktop.topLeft());
     QImage drawn(physical.size(), QImage::Format_RGB32);
     drawn.setDevicePixelRatio(r);
     drawn.fill(Qt::black);
@@ -147,6 +206,7 @@ void TScreenForm::StopWatching()
 void TScreenForm::hideEvent(QHideEvent* event)
 {
     StopWatching();
+    ClosePanes();
     QDialog::hideEvent(event);
 }
 
@@ -158,14 +218,16 @@ bool TScreenForm::eventFilter(QObject* watched, QEvent* event)
         // Something in that window is about to repaint: repaint its part of
         // the overlay after it.
         auto* w = static_cast<QWidget*>(watched);
-        update(QRect(mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()));
+        for (const TPane& pane : FPanes)
+            pane.Window->update(QRect(pane.Window->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size()));
         break;
     }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Hide:
     case QEvent::Show:
-        update();
+        for (const TPane& pane : FPanes)
+            pane.Window->update();
         break;
     default:
         break;
@@ -183,22 +245,35 @@ void TScreenForm::showEvent(QShowEvent* event)
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TScreenForm::paintEvent(QPaintEvent* event)
+void TScreenForm::paintEvent(QPaintEvent* event) { PaintPane(this, event); }
+
+void TScreenForm::PaintPane(QWidget* Pane, QPaintEvent* Event)
 {
-    QPainter p(this);
-    p.setClipRegion(event->region());
-    if (FSnapshot.isNull()) {
-        p.fillRect(rect(), Qt::black);
+    QPainter p(Pane);
+    p.setClipRegion(Event->region());
+    auto* pane = const_cast<TPane*>(PaneOf(Pane));
+    if (!pane || pane->Picture.isNull()) {
+        p.fillRect(Pane->rect(), Qt::black);
         return;
     }
-    // The snapshot starts at the screen's origin, wherever the window lies.
-    p.drawImage(-mapToGlobal(QPointF(0, 0)), FSnapshot);
+    // One picture pixel to one physical pixel, at the monitor's corner
+    // wherever the window lies.
+    if (pane->Picture.devicePixelRatio() != Pane->devicePixelRatioF())
+        pane->Picture.setDevicePixelRatio(Pane->devicePixelRatioF());
+    p.drawImage(QPointF(platform::ToLogical(pane->Monitor.topLeft())) - Pane->mapToGlobal(QPointF(0, 0)),
+                pane->Picture);
     for (const TOwnWindow& own : FOwnWindows) {
         QWidget* w = own.Window;
         if (!w || !w->isVisible() || w->isMinimized())
             continue;
-        const QPoint at = mapFromGlobal(w->mapToGlobal(QPoint(0, 0)));
-        if (!event->region().intersects(own.Visible.translated(at)))
+        // Drawn live only on a monitor of its own scale: drawn on another,
+        // it would spread over that monitor's pixels beside it. Elsewhere
+        // the snapshot keeps showing it as it was.
+        if (w->devicePixelRatioF() != Pane->devicePixelRatioF()
+            || !platform::ToPhysical(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())).intersects(pane->Monitor))
+            continue;
+        const QPoint at = Pane->mapFromGlobal(w->mapToGlobal(QPoint(0, 0)));
+        if (!Event->region().intersects(own.Visible.translated(at)))
             continue;
         w->render(&p, at, own.Visible, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
@@ -206,13 +281,20 @@ void TScreenForm::paintEvent(QPaintEvent* event)
 
 TColor TScreenForm::DesktopPixel(int X, int Y) const
 {
-    return platform::Screen().Pixel(platform::ToPhysical(mapToGlobal(QPoint(X, Y))));
+    return DesktopPixelAt(platform::ToPhysical(mapToGlobal(QPoint(X, Y))));
 }
 
-QPoint TScreenForm::PhysicalPointer(QPointF LocalPos) const
+QPoint TScreenForm::PhysicalPointer(const QWidget* Pane, QPointF LocalPos) const
 {
-    const QPoint fromEvent = PhysicalOf(mapToGlobal(LocalPos));
-    const qreal r = ScreenRatio();
+    const TPane* pane = PaneOf(Pane);
+    const qreal r = Pane->devicePixelRatioF();
+    // The window's corner is its monitor's corner; beyond it the window's
+    // own scale holds, whichever monitor the pointer has gone on to.
+    const QPointF offset = pane ? QPointF(platform::ToLogical(pane->Monitor.topLeft())) - Pane->mapToGlobal(QPointF(0, 0))
+                                : QPointF();
+    const QPoint corner = pane ? pane->Monitor.topLeft() : QPoint();
+    const QPoint fromEvent = pane ? corner + QPoint(qFloor((LocalPos.x() - offset.x()) * r), qFloor((LocalPos.y() - offset.y()) * r))
+                                  : platform::ToPhysical(Pane->mapToGlobal(LocalPos));
     if (r == 1.0)
         return fromEvent;
     // Qt may hand over a scaled pointer position in whole logical pixels,
@@ -226,9 +308,21 @@ QPoint TScreenForm::PhysicalPointer(QPointF LocalPos) const
     return fromEvent;
 }
 
-TColor TScreenForm::DesktopPixelAt(QPointF LocalPos) const
+bool TScreenForm::OnAMonitor(QPoint Physical) const
 {
-    return platform::Screen().Pixel(PhysicalPointer(LocalPos));
+    if (FPanes.empty())
+        return true; // not shown yet: the whole screen source answers
+    for (const TPane& pane : FPanes)
+        if (pane.Monitor.contains(Physical))
+            return true;
+    return false;
+}
+
+TColor TScreenForm::DesktopPixelAt(QPoint Physical) const
+{
+    // What no monitor shows is off the screen, even where the window system
+    // keeps pixels for it.
+    return OnAMonitor(Physical) ? platform::Screen().Pixel(Physical) : clInvalid;
 }
 
 void TScreenForm::FormMouseMove(int X, int Y)
@@ -250,12 +344,12 @@ void TScreenForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TScreenForm::EndSelection(int X, int Y, bool Selected)
 {
-    EndSelectionAt(QPointF(X, Y), Selected);
+    EndSelectionAt(platform::ToPhysical(mapToGlobal(QPoint(X, Y))), Selected);
 }
 
-void TScreenForm::EndSelectionAt(QPointF LocalPos, bool Selected)
+void TScreenForm::EndSelectionAt(QPoint Physical, bool Selected)
 {
-    FPickedColor = Selected ? DesktopPixelAt(LocalPos) : clNone;
+    FPickedColor = Selected ? DesktopPixelAt(Physical) : clNone;
     FSelected = Selected;
     QToolTip::hideText();
     // Ends exec() once this handler has returned to the modal loop.
@@ -286,39 +380,76 @@ QString TScreenForm::ScreenHintText() const
     return QString::fromStdString(s);
 }
 
-void TScreenForm::ShowHintAt(QPoint GlobalPos)
+void TScreenForm::ShowHintAt(QWidget* Pane, QPoint GlobalPos)
 {
-    QToolTip::showText(GlobalPos + QPoint(16, -16), platform::TooltipText(ScreenHintText()), this, QRect(), 5000);
+    QToolTip::showText(GlobalPos + QPoint(16, -16), platform::TooltipText(ScreenHintText()), Pane, QRect(), 5000);
 }
 
-void TScreenForm::mouseMoveEvent(QMouseEvent* event)
+void TScreenForm::mouseMoveEvent(QMouseEvent* event) { PaneMouseMove(this, event); }
+
+void TScreenForm::PaneMouseMove(QWidget* Pane, QMouseEvent* Event)
 {
-    FPickedColor = DesktopPixelAt(event->position());
+    FPickedColor = DesktopPixelAt(PhysicalPointer(Pane, Event->position()));
     if (OnPickChange)
         OnPickChange(this);
     // The hint follows the pointer once it is up, as a hint reshown at once.
     if (FShowHint && QToolTip::isVisible())
-        ShowHintAt(event->globalPosition().toPoint());
+        ShowHintAt(Pane, Event->globalPosition().toPoint());
 }
 
 void TScreenForm::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-void TScreenForm::mouseReleaseEvent(QMouseEvent* event)
+void TScreenForm::mouseReleaseEvent(QMouseEvent* event) { PaneMouseRelease(this, event); }
+
+void TScreenForm::PaneMouseRelease(QWidget* Pane, QMouseEvent* Event)
 {
-    const QPoint at = PhysicalPointer(event->position());
-    EndSelectionAt(event->position(), true);
+    const QPoint at = PhysicalPointer(Pane, Event->position());
+    // A button dragged off every monitor and let go there picks nothing.
+    if (!OnAMonitor(at))
+        return;
+    EndSelectionAt(at, true);
     if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), at);
+        OnMouseUp(this, Event->button(), Event->modifiers(), at);
 }
 
-void TScreenForm::wheelEvent(QWheelEvent* event)
+void TScreenForm::wheelEvent(QWheelEvent* event) { PaneWheel(this, event); }
+
+void TScreenForm::PaneWheel(QWidget* Pane, QWheelEvent* Event)
 {
-    const int delta = event->angleDelta().y();
+    const int delta = Event->angleDelta().y();
     const TMouseWheelEvent& handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
     bool handled = false;
     if (delta != 0 && handler)
-        handler(this, event->modifiers(), PhysicalOf(event->globalPosition()), handled);
-    event->setAccepted(handled);
+        handler(this, Event->modifiers(), PhysicalPointer(Pane, Event->position()), handled);
+    Event->setAccepted(handled);
+}
+
+void TScreenForm::StepPointer(int Key, Qt::KeyboardModifiers Shift)
+{
+    const int step = (Shift & Qt::ShiftModifier) ? 10 : 1;
+    QPoint d;
+    switch (Key) {
+    case Qt::Key_Left: d = QPoint(-step, 0); break;
+    case Qt::Key_Right: d = QPoint(step, 0); break;
+    case Qt::Key_Up: d = QPoint(0, -step); break;
+    case Qt::Key_Down: d = QPoint(0, step); break;
+    default: return;
+    }
+    platform::ScreenSource& screen = platform::Screen();
+    const QPoint from = screen.CursorPos();
+    QPoint to = from + d;
+    // Onto a neighbouring monitor where it touches; elsewhere stop at the
+    // edge of the monitor the pointer is on.
+    if (!OnAMonitor(to)) {
+        std::vector<QRect> monitors;
+        for (const TPane& pane : FPanes)
+            monitors.push_back(pane.Monitor);
+        const QRect m = platform::MonitorAt(monitors, from);
+        if (!m.isEmpty())
+            to = QPoint(qBound(m.left(), to.x(), m.right()), qBound(m.top(), to.y(), m.bottom()));
+    }
+    if (to != from)
+        screen.SetCursorPos(to);
 }
 
 void TScreenForm::keyPressEvent(QKeyEvent* event)
@@ -332,18 +463,21 @@ void TScreenForm::keyPressEvent(QKeyEvent* event)
         shift |= Qt::AltModifier;
     if (key == Qt::Key_Control)
         shift |= Qt::ControlModifier;
+    if (!(shift & (Qt::AltModifier | Qt::ControlModifier)))
+        StepPointer(key, shift);
     FormKeyDown(key, shift);
     event->accept();
 }
 
-bool TScreenForm::event(QEvent* event)
+bool TScreenForm::event(QEvent* event) { return PaneToolTip(this, event) || QDialog::event(event); }
+
+bool TScreenForm::PaneToolTip(QWidget* Pane, QEvent* Event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        if (FShowHint)
-            ShowHintAt(static_cast<QHelpEvent*>(event)->globalPos());
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QDialog::event(event);
+    if (Event->type() != QEvent::ToolTip)
+        return false;
+    if (FShowHint)
+        ShowHintAt(Pane, static_cast<QHelpEvent*>(Event)->globalPos());
+    else
+        QToolTip::hideText();
+    return true;
 }

@@ -21,8 +21,9 @@ QCursor PickerCursor();
 // decimal, %h the colour's six hexadecimal digits.
 inline const QString kDefaultScreenHintFormat = QStringLiteral("RGB(%r, %g, %b)\rHex: %h");
 
-// The full-screen window a pick runs in. It covers the primary screen, stays
-// on top and takes every mouse and key event until the first button release
+// The full-screen window a pick runs in. It covers the primary monitor, and
+// a window of its own covers each other monitor, handing every event to it:
+// together they lay over the whole desktop, stay on top and takes every mouse and key event until the first button release
 // (a pick) or Escape, Alt or Ctrl (a cancel). A window that is merely
 // see-through shows black on an X server without a compositor and lets clicks
 // fall through on some systems, so the overlay instead paints a snapshot of
@@ -66,8 +67,13 @@ public:
     // a cancel; false while the overlay is open.
     bool Selected() const { return FSelected; }
 
-    // The screen as it looked when the overlay opened, in physical pixels.
+    // The desktop as it looked when the overlay opened, in physical pixels,
+    // its top-left pixel at the top-left of the desktop's bounding rectangle;
+    // what no monitor shows is 0xFFFFFFFF.
     const QImage& Snapshot() const { return FSnapshot; }
+    // The windows covering the monitors: this form first (the primary), then
+    // one per other monitor, while the overlay is shown.
+    std::vector<QWidget*> Panes() const;
 
     void FormCreate();
     void FormShow();
@@ -92,13 +98,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The mouse handlers work from the exact logical position Qt reports,
-    // which under a fractional or doubled scale carries the half pixel an
-    // integer position would lose.
-    QPoint PhysicalPointer(QPointF LocalPos) const;
-    TColor DesktopPixelAt(QPointF LocalPos) const;
-    void EndSelectionAt(QPointF LocalPos, bool Selected);
-    void ShowHintAt(QPoint GlobalPos);
+    friend class TOverlayPane;
+    struct TPane {
+        QWidget* Window; // this form for the primary monitor
+        QRect Monitor;   // physical
+        QImage Picture;  // its part of the snapshot
+    };
+    const TPane* PaneOf(const QWidget* Window) const;
+    // The mouse handlers work from the exact logical position Qt reports
+    // within the window that got the event, which under a fractional or
+    // doubled scale carries the half pixel an integer position would lose.
+    QPoint PhysicalPointer(const QWidget* Pane, QPointF LocalPos) const;
+    bool OnAMonitor(QPoint Physical) const;
+    TColor DesktopPixelAt(QPoint Physical) const;
+    void EndSelectionAt(QPoint Physical, bool Selected);
+    void ShowHintAt(QWidget* Pane, QPoint GlobalPos);
+    // The arrow keys move the pointer one physical pixel (ten with Shift),
+    // never off the monitors.
+    void StepPointer(int Key, Qt::KeyboardModifiers Shift);
+    void PaintPane(QWidget* Pane, QPaintEvent* Event);
+    void PaneMouseMove(QWidget* Pane, QMouseEvent* Event);
+    void PaneMouseRelease(QWidget* Pane, QMouseEvent* Event);
+    void PaneWheel(QWidget* Pane, QWheelEvent* Event);
+    bool PaneToolTip(QWidget* Pane, QEvent* Event);
+    void ClosePanes();
     void WatchOwnWindows();
     QRegion ShownPart(QWidget* w) const;
     void StopWatching();
@@ -109,6 +132,8 @@ private:
     bool FSelected = false;
     bool FEnding = false;
     QImage FSnapshot;
+    QRect FDesktop;
+    std::vector<TPane> FPanes;
     // The program's other windows that were on the screen as the overlay
     // opened, painted live over the snapshot within the part of each (in its
     // own logical coordinates) that the snapshot shows.

@@ -9,6 +9,7 @@ packages=(
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
+  xserver-xorg-core xserver-xorg-video-dummy
   fonts-dejavu-core
 )
 

@@ -12,18 +12,24 @@ struct SourceCase {
     QPoint pointer;
     int position;
     QRect source;
+    QRect monitor = QRect(0, 0, 1024, 768);
 };
 
 class ZoomSource : public ::testing::TestWithParam<SourceCase> {};
 
-TEST_P(ZoomSource, RectangleAroundThePointerKeptOnTheScreen)
+TEST_P(ZoomSource, RectangleAroundThePointerKeptOnItsMonitor)
 {
     const SourceCase c = GetParam();
-    const ZoomGeometry z = ComputeZoom(c.pointer, c.position, QSize(132, 87), QSize(1024, 768));
+    const ZoomGeometry z = ComputeZoom(c.pointer, c.position, QSize(132, 87), c.monitor);
     EXPECT_EQ(z.source, c.source);
     EXPECT_EQ(z.armX, 33);
     EXPECT_EQ(z.armY, 21);
 }
+
+// A right monitor of 1920 x 1080 beside a left one of 1280 x 1024, and one
+// to the left of and above the primary (negative coordinates).
+const QRect kRight(1280, 0, 1920, 1080);
+const QRect kAboveLeft(-1600, -900, 1600, 900);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoomSource,
@@ -35,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{{500, 400}, 2, QRect(489, 393, 22, 14)},
                       SourceCase{{500, 400}, 3, QRect(493, 395, 14, 10)},
                       SourceCase{{500, 400}, 5, QRect(496, 397, 8, 6)},
-                      SourceCase{{500, 400}, 6, QRect(496, 398, 8, 4)}));
+                      SourceCase{{500, 400}, 6, QRect(496, 398, 8, 4)},
+                      // Other monitors: their own edges hold the rectangle.
+                      SourceCase{{2000, 500}, 4, QRect(1994, 496, 12, 8), kRight},
+                      SourceCase{{1282, 3}, 4, QRect(1280, 0, 12, 8), kRight},
+                      SourceCase{{3199, 1079}, 1, QRect(3156, 1052, 44, 28), kRight},
+                      SourceCase{{-1599, -899}, 4, QRect(-1600, -900, 12, 8), kAboveLeft},
+                      SourceCase{{-1, -1}, 1, QRect(-44, -28, 44, 28), kAboveLeft}));
 
 // The crosshair's centre must sit inside the enlarged block of the pointer's
 // own pixel, whatever the zoom: find that block on a rendering without the
@@ -107,7 +119,7 @@ TEST_F(AppTest, CrosshairFollowsThePointerWhereTheSourceStaysPut)
         // pointer now is, and nowhere else.
         QImage expected(f.Image1->size(), QImage::Format_RGB32);
         expected.fill(qRgb(90, 90, 90));
-        DrawCrosshair(expected, ComputeZoom(c.to, c.position, f.Image1->size(), c.screen));
+        DrawCrosshair(expected, ComputeZoom(c.to, c.position, f.Image1->size(), QRect(QPoint(), c.screen)));
         EXPECT_TRUE(f.Image1->Picture() == expected);
     }
 }

@@ -53,6 +53,13 @@ QString ReadClipboard()
 
 void MovePointer(int x, int y)
 {
+    // xdotool's --sync waits for a move that never comes when the pointer
+    // is already there.
+    const QString at = Run("xdotool", {"getmouselocation", "--shell"});
+    if (at.contains(QString("X=%1\n").arg(x)) && at.contains(QString("Y=%1\n").arg(y))) {
+        Wait(30);
+        return;
+    }
     Run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
     Wait(30);
 }

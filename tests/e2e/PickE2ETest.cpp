@@ -36,8 +36,8 @@ protected:
     void Pick(const QStringList& inOverlay)
     {
         const QPoint b = platform::ToPhysical(form_->suiButton1->mapToGlobal(form_->suiButton1->rect().center()));
-        QStringList script{"mousemove", "--sync", QString::number(b.x()), QString::number(b.y()), "click", "1",
-                           "sleep", "0.5"};
+        e2e::MovePointer(b.x(), b.y());
+        QStringList script{"click", "1", "sleep", "0.5"};
         script += inOverlay;
         bool seen = false;
         QTimer watch;

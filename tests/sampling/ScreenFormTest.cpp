@@ -334,3 +334,118 @@ TEST_F(SamplingTest, HintShowsOnlyWhenSwitchedOn)
     form.EndSelection(0, 0, false);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
+
+// A desktop of two monitors: the primary 400 x 300 at (0, 0) and a second
+// one of 300 x 200 to its left and lower, at negative coordinates. Between
+// them lies a corner no monitor shows.
+class TwoMonitors : public SamplingTest {
+protected:
+    static constexpr QRect kPrimary{0, 0, 400, 300};
+    static constexpr QRect kLeft{-300, 50, 300, 200};
+
+    static QRgb DesktopColour(QPoint p) { return qRgb((p.x() + 300) % 256, p.y() % 256, p.x() < 0 ? 200 : 10); }
+
+    void SetUp() override
+    {
+        SamplingTest::SetUp();
+        QImage img(700, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 700; ++x)
+                img.setPixel(x, y, DesktopColour(QPoint(x - 300, y)));
+        screen_->Image() = img;
+        screen_->SetOrigin(QPoint(-300, 0));
+        screen_->SetMonitors({kPrimary, kLeft});
+    }
+    static TColor ColourAt(QPoint p)
+    {
+        const QRgb c = DesktopColour(p);
+        return RGBColor(qRed(c), qGreen(c), qBlue(c));
+    }
+};
+
+TEST_F(TwoMonitors, EveryMonitorIsCoveredShowingItsPartOfTheDesktop)
+{
+    TScreenForm form;
+    form.show();
+    const std::vector<QWidget*> panes = form.Panes();
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_EQ(panes[0], &form);
+    EXPECT_EQ(form.geometry(), kPrimary);
+    EXPECT_EQ(panes[1]->geometry(), kLeft);
+    EXPECT_TRUE(panes[1]->isVisible());
+    EXPECT_EQ(testsupport::Render(form), screen_->Image().copy(kPrimary.translated(300, 0)));
+    EXPECT_EQ(testsupport::Render(*panes[1]), screen_->Image().copy(kLeft.translated(300, 0)));
+    // The snapshot spans the whole desktop; the corner no monitor shows reads
+    // as off the screen.
+    ASSERT_EQ(form.Snapshot().size(), QSize(700, 300));
+    EXPECT_EQ(form.Snapshot().pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(form.Snapshot().pixel(0, 50), DesktopColour(QPoint(-300, 50)));
+
+    form.EndSelection(0, 0, false);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Panes().empty()) << "the other monitors' windows go with the overlay";
+}
+
+TEST_F(TwoMonitors, MovesAndAReleaseOnTheOtherMonitorReadItsPixels)
+{
+    TScreenForm form;
+    std::vector<TColor> changes;
+    form.OnPickChange = [&](QObject* s) {
+        EXPECT_EQ(s, &form);
+        changes.push_back(form.PickedColor());
+    };
+    form.show();
+    QWidget& left = *form.Panes().at(1);
+    MoveTo(left, QPoint(5, 7));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], ColourAt(QPoint(-295, 57)));
+    // Dragged off every monitor (the pointer held by the window it was
+    // pressed in) and let go there: nothing is picked.
+    QMouseEvent off(QEvent::MouseButtonRelease, QPointF(5, -20), QPointF(left.mapToGlobal(QPoint(5, -20))),
+                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&left, &off);
+    EXPECT_TRUE(form.isVisible());
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(290, 190), QPointF(left.mapToGlobal(QPoint(290, 190))),
+                   Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&left, &up);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Selected());
+    EXPECT_EQ(form.PickedColor(), ColourAt(QPoint(-10, 240)));
+    EXPECT_EQ(changes.back(), ColourAt(QPoint(-10, 240)));
+}
+
+TEST_F(TwoMonitors, ArrowKeysStepThePointerByPhysicalPixelsOnTheMonitors)
+{
+    struct Case {
+        QPoint from;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QPoint to;
+    } const cases[] = {
+        {{10, 10}, Qt::Key_Right, Qt::NoModifier, {11, 10}},
+        {{10, 10}, Qt::Key_Down, Qt::ShiftModifier, {10, 20}},
+        {{10, 10}, Qt::Key_Up, Qt::NoModifier, {10, 9}},
+        // Across to the other monitor where the two touch...
+        {{5, 100}, Qt::Key_Left, Qt::ShiftModifier, {-5, 100}},
+        // ...but not into the corner no monitor shows: stopped at the edge.
+        {{5, 10}, Qt::Key_Left, Qt::ShiftModifier, {0, 10}},
+        {{-10, 245}, Qt::Key_Down, Qt::ShiftModifier, {-10, 249}},
+        {{399, 0}, Qt::Key_Up, Qt::NoModifier, {399, 0}},
+        // Alt and Ctrl cancel instead; other keys leave the pointer alone.
+        {{10, 10}, Qt::Key_Left, Qt::AltModifier, {10, 10}},
+        {{10, 10}, Qt::Key_Right, Qt::ControlModifier, {10, 10}},
+        {{10, 10}, Qt::Key_A, Qt::NoModifier, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " key " << c.key);
+        TScreenForm form;
+        form.show();
+        screen_->SetCursorPos(c.from);
+        std::vector<int> keys;
+        form.OnPickKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) { keys.push_back(key); };
+        PressKey(*form.Panes().at(c.from.x() < 0 ? 1 : 0), c.key, c.mods);
+        EXPECT_EQ(screen_->CursorPos(), c.to);
+        EXPECT_EQ(keys, std::vector<int>{c.key}) << "the key is still reported";
+        EXPECT_EQ(form.isVisible(), !(c.mods & (Qt::AltModifier | Qt::ControlModifier)));
+    }
+}

@@ -1,0 +1,255 @@
+// Two monitors side by side on one X server (scripts/dummy-monitors.sh):
+//   LEFT  1280 x 1024 at +0+0, RIGHT 1920 x 1080 at +1280+0,
+// with either one primary, and once with RIGHT scaled by 2 and LEFT by 1.
+// Real pointer and keys from another client; windows of known colour stand
+// for what the monitors show.
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSlider>
+#include <QCheckBox>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "app/About.h"
+#include "app/Controls.h"
+#include "app/HuelarkMain.h"
+#include "app/HuelarkOpt.h"
+#include "platform/ScreenSource.h"
+#include "sampling/ScreenWin.h"
+#include "sampling/qvDeskPickerButton.h"
+#include "tests/e2e/E2ESupport.h"
+
+namespace {
+
+const QRect kLeft(0, 0, 1280, 1024);
+const QRect kRight(1280, 0, 1920, 1080);
+
+QPoint PointerNow()
+{
+    const QString at = e2e::Run("xdotool", {"getmouselocation", "--shell"});
+    const auto x = QRegularExpression(R"(X=(-?\d+))").match(at);
+    const auto y = QRegularExpression(R"(Y=(-?\d+))").match(at);
+    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+}
+
+// The window's rectangle on the X server, in physical pixels, as another
+// client sees it.
+QRect ServerGeometry(const QWidget* w)
+{
+    const QString info = e2e::Run("xwininfo", {"-id", QString::number(w->winId())});
+    auto number = [&](const char* label) {
+        const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+TColor ColourOf(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
+
+class MonitorsE2E : public e2e::WindowTest {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() != 2)
+            GTEST_SKIP() << "runs on the two-monitor X server of scripts/dummy-monitors.sh";
+        WindowTest::SetUp();
+        const std::vector<QRect> monitors = platform::Screen().Monitors();
+        ASSERT_EQ(monitors.size(), 2u);
+        primary_ = monitors[0];
+        EXPECT_EQ(std::set<int>({monitors[0].x(), monitors[1].x()}), std::set<int>({0, 1280}));
+        EXPECT_EQ(platform::DesktopRect(monitors), QRect(0, 0, 3200, 1080));
+        layout_ = qEnvironmentVariable("TINQUOR_MONITOR_LAYOUT");
+        EXPECT_EQ(primary_, layout_ == "left-primary" ? kLeft : kRight) << "the primary Qt reports";
+    }
+
+    // A swatch of one colour at a physical rectangle, kept until the test ends.
+    void Swatch(const QRect& physical, const QColor& colour)
+    {
+        swatches_.push_back(e2e::ShowSwatch(physical, colour));
+    }
+
+    QRect primary_;
+    QString layout_;
+    std::vector<std::unique_ptr<QWidget>> swatches_;
+};
+
+TEST_F(MonitorsE2E, TheOverlayCoversEveryMonitorAndPicksOnEach)
+{
+    // Marks of their own colour on each monitor, on its far edges too.
+    // (Two physical pixels each way, so a monitor scaled by 2 can show them.)
+    struct Spot {
+        QPoint pointer;
+        QColor colour;
+    } const spots[] = {
+        {{700, 500}, QColor(200, 30, 40)},   {{2300, 700}, QColor(20, 180, 60)},
+        {{1280, 100}, QColor(30, 60, 220)},  {{1279, 101}, QColor(240, 200, 10)},
+        {{3199, 1079}, QColor(90, 10, 150)}, {{0, 1023}, QColor(10, 130, 130)},
+    };
+    for (const Spot& s : spots) {
+        const QPoint corner(s.pointer.x() - (s.pointer.x() % 2), s.pointer.y() - (s.pointer.y() % 2));
+        Swatch(QRect(corner, QSize(2, 2)), s.colour);
+    }
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(testing::Message() << "at " << s.pointer.x() << "," << s.pointer.y());
+        TScreenForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const std::vector<QWidget*> panes = form.Panes();
+        ASSERT_EQ(panes.size(), 2u);
+        std::set<std::pair<int, int>> covered;
+        for (QWidget* pane : panes) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+            const QRect g = ServerGeometry(pane);
+            EXPECT_TRUE(g == kLeft || g == kRight) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            covered.insert({g.x(), g.width()});
+        }
+        EXPECT_EQ(covered.size(), 2u) << "one window on each monitor";
+        EXPECT_EQ(ServerGeometry(&form), primary_) << "the form itself covers the primary monitor";
+
+        e2e::MovePointer(s.pointer.x(), s.pointer.y());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.PickedColor() == ColourOf(s.colour); }, 2000))
+            << std::hex << form.PickedColor();
+        e2e::Click(1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 2000));
+        EXPECT_TRUE(form.Selected());
+        EXPECT_EQ(form.PickedColor(), ColourOf(s.colour));
+    }
+}
+
+TEST_F(MonitorsE2E, APickThroughTheMainWindowOnTheOtherMonitor)
+{
+    // The main window on the primary monitor, the colour on the other one.
+    const QRect other = primary_ == kLeft ? kRight : kLeft;
+    const QPoint spot = other.center() - QPoint(other.center().x() % 2, other.center().y() % 2);
+    Swatch(QRect(spot, QSize(2, 2)), QColor(222, 111, 33));
+    auto form = ShowMainWindow(300);
+    form->move(platform::ToLogical(primary_.topLeft() + QPoint(40, 40)));
+    e2e::Wait(300);
+    const QPoint b = platform::ToPhysical(form->suiButton1->mapToGlobal(form->suiButton1->rect().center()));
+    e2e::MovePointer(b.x(), b.y());
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] { opened = opened || form->qvDeskPickerButton1->ScreenForm(); });
+    watch.start();
+    e2e::Start("xdotool", {"click", "1", "sleep", "0.6", "mousemove", QString::number(spot.x()),
+                           QString::number(spot.y()), "sleep", "0.4", "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000)) << "the overlay opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->qvDeskPickerButton1->ScreenForm(); }, 5000));
+    e2e::Wait(200);
+    EXPECT_EQ(form->TrackR->value(), 222);
+    EXPECT_EQ(form->TrackG->value(), 111);
+    EXPECT_EQ(form->TrackB->value(), 33);
+}
+
+TEST_F(MonitorsE2E, TheZoomShowsThePointersOwnMonitorAroundItsPixel)
+{
+    // A background colour around a mark at the pointer's pixel: the enlarged
+    // patch must hold nothing else (no piece of the other monitor, no white
+    // from off the screen) and the pointer's pixel at the crosshair's centre.
+    const QColor background(40, 140, 90), mark(250, 20, 200);
+    const QPoint pointers[] = {{2241, 541}, {1281, 501}, {3199, 1079}, {1279, 1023}, {1279, 1}, {701, 301}};
+    auto form = ShowMainWindow(300);
+    form->move(platform::ToLogical(QPoint(100, 600)));
+    form->cbSrediste->setChecked(false);
+    for (const QPoint& p : pointers) {
+        SCOPED_TRACE(testing::Message() << "at " << p.x() << "," << p.y());
+        const QRect monitor = kLeft.contains(p) ? kLeft : kRight;
+        const QPoint corner(p.x() - p.x() % 2, p.y() - p.y() % 2);
+        swatches_.clear();
+        Swatch(QRect(corner - QPoint(40, 40), QSize(82, 82)).intersected(monitor), background);
+        Swatch(QRect(corner, QSize(2, 2)), mark);
+        e2e::MovePointer(p.x(), p.y());
+        e2e::Wait(250);
+        ASSERT_FALSE(form->Image1->isHidden());
+        EXPECT_TRUE(monitor.contains(form->ZoomSource())) << "source " << form->ZoomSource().x() << ","
+                                                         << form->ZoomSource().y();
+        const QImage picture = form->Image1->Picture();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(QColor(picture.pixel(form->CrosshairCentre())), mark);
+        int strangers = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c(picture.pixel(x, y));
+                strangers += c != background && c != mark;
+            }
+        EXPECT_EQ(strangers, 0);
+    }
+}
+
+TEST_F(MonitorsE2E, DialogsOpenCentredOnTheMainWindowsMonitor)
+{
+    auto form = ShowMainWindow(300);
+    TOptForm options(form.get());
+    TAboutBox about(form.get());
+    form->SetDialogs(&options, &about);
+    for (const QRect& monitor : {kLeft, kRight}) {
+        SCOPED_TRACE(monitor.x());
+        form->move(platform::ToLogical(monitor.topLeft() + QPoint(60, 60)));
+        e2e::Wait(300);
+        const QScreen* screen = QGuiApplication::screenAt(form->frameGeometry().center());
+        ASSERT_NE(screen, nullptr);
+        const QPoint middle = screen->availableGeometry().center();
+        for (QDialog* dialog : {static_cast<QDialog*>(&options), static_cast<QDialog*>(&about)}) {
+            QPoint seen(-1, -1);
+            QTimer::singleShot(400, dialog, [&] {
+                seen = dialog->frameGeometry().center();
+                dialog->reject();
+            });
+            if (dialog == &options)
+                form->OptBtnClick();
+            else
+                form->CustomItem7->trigger();
+            EXPECT_LE((seen - middle).manhattanLength(), 1) << dialog->windowTitle().toStdString() << " at "
+                                                            << seen.x() << "," << seen.y();
+        }
+    }
+}
+
+TEST_F(MonitorsE2E, ArrowKeysStepThePointerPixelByPixelDuringAPick)
+{
+    struct Case {
+        QPoint from;
+        const char* key;
+        int qtKey;
+        QPoint to;
+    } const cases[] = {
+        {{699, 500}, "Right", Qt::Key_Right, {700, 500}},
+        {{700, 500}, "shift+Up", Qt::Key_Up, {700, 490}},
+        {{1279, 500}, "Right", Qt::Key_Right, {1280, 500}},      // on to the next monitor
+        {{1285, 500}, "shift+Left", Qt::Key_Left, {1275, 500}},  // and back
+        {{1000, 1020}, "shift+Down", Qt::Key_Down, {1000, 1023}}, // not below LEFT: no monitor there
+        {{3195, 1079}, "shift+Right", Qt::Key_Right, {3199, 1079}},
+    };
+    const QColor mark(12, 34, 56);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        swatches_.clear();
+        Swatch(QRect(c.to - QPoint(c.to.x() % 2, c.to.y() % 2), QSize(2, 2)), mark);
+        TScreenForm form;
+        std::vector<int> keys;
+        form.OnPickKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) { keys.push_back(key); };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        e2e::MovePointer(c.from.x(), c.from.y());
+        e2e::Wait(100);
+        e2e::Key(c.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return PointerNow() == c.to; }, 2000))
+            << "pointer at " << PointerNow().x() << "," << PointerNow().y();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.PickedColor() == ColourOf(mark); }, 2000))
+            << "the overlay follows the pointer it moved";
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys.back(), c.qtKey) << "the key still reaches the overlay's key event";
+        EXPECT_TRUE(form.isVisible());
+        e2e::Key("Escape");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 2000));
+    }
+}
+
+} // namespace

@@ -373,8 +373,10 @@ void TMainForm::FormCreate()
         if (s != Qt::ApplicationActive)
             AppDeactivate();
     });
-    platform::Screen();
+    FLive = platform::Screen().Live();
     FScreenHeld = true;
+    if (!FLive)
+        ShowNoLiveSampling();
     FSampleBitmap = QImage();
 
     // The stored method; anything unreadable, and any method this program
@@ -397,6 +399,27 @@ void TMainForm::FormCreate()
         FSampleBitmap.setPixel(0, 0, 0xFF000000u);
     FSampleMethod = FStoredMethod;
     FGradientBitmap = QImage(128, 1, QImage::Format_RGB32);
+}
+
+const char* TMainForm::NoLiveSamplingText()
+{
+    return "No live sampling on this desktop: it lets no program read the screen";
+}
+
+void TMainForm::ShowNoLiveSampling()
+{
+    // Nothing read means nothing shown: the swatch takes the window's own
+    // colour (its white would read as a white sample), the zoom keeps its
+    // black panel, and the info line says why.
+    const QColor back = palette().color(QPalette::Window);
+    MagPnl->SetColor(RGBColor(back.red(), back.green(), back.blue()));
+    Image1->hide();
+    Label5->hide();
+    LabelNetscapeColor->setGeometry(16, 380, 494, 16);
+    LabelNetscapeColor->setText(NoLiveSamplingText());
+    // Until the desktop's own picker is asked, there is nothing to pick from.
+    suiButton1->setEnabled(false);
+    suiButton1->setToolTip("This desktop lets no program read the screen, so there is nothing to pick from");
 }
 
 void TMainForm::FormClose()
@@ -557,7 +580,7 @@ void TMainForm::StretchSample(int width, int height)
 
 void TMainForm::PickTmrTimer()
 {
-    if (!FScreenHeld)
+    if (!FScreenHeld || !FLive)
         return;
     platform::ScreenSource& screen = platform::Screen();
     // The pointer and the block under it are read together: one round trip
@@ -606,7 +629,7 @@ void TMainForm::MagBoxPaint(TPaintBox* Sender)
     case 2: h = 100; break;
     default: return;
     }
-    if (FSampleBitmap.isNull())
+    if (FSampleBitmap.isNull() || !FLive)
         return;
     QPainter p(&Sender->Canvas());
     p.drawImage(QRect(0, 0, 48, h), FSampleBitmap);
@@ -683,7 +706,7 @@ void TMainForm::PFSBtnClick()
 
 void TMainForm::Timer1Timer()
 {
-    if (!FScreenHeld || isMinimized())
+    if (!FScreenHeld || !FLive || isMinimized())
         return;
     platform::ScreenSource& screen = platform::Screen();
     const QPoint pos = screen.CursorPos();

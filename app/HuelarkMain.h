@@ -146,12 +146,15 @@ public:
     // (physical screen pixels and image pixels).
     QRect ZoomSource() const { return zoomSource_; }
     QPoint CrosshairCentre() const { return crosshair_; }
+    // What the info line says where the desktop cannot be read.
+    static const char* NoLiveSamplingText();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    void ShowNoLiveSampling();
     void BuildMenu();
     void BuildEditor();
     void BuildSampler();
@@ -168,6 +171,7 @@ private:
     QImage FSampleBitmap;
     QImage FGradientBitmap;
     bool FScreenHeld = false; // the screen source, held from creation to close
+    bool FLive = true;        // the screen source reads the desktop
     std::string FColorName;
 
     TOptForm* optForm_ = nullptr;

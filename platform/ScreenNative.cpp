@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #if defined(TINQUOR_HAVE_X11)
 #include "platform/X11ScreenSource.h"
 #endif
@@ -15,11 +17,42 @@
 
 namespace platform {
 
+namespace {
+
+class NoScreenSource : public ScreenSource {
+public:
+    bool Live() const override { return false; }
+    QPoint CursorPos() override { return QPoint(); }
+    QSize PrimarySize() override { return QSize(); }
+    std::vector<QRect> Monitors() override { return {}; }
+    bool SetCursorPos(QPoint) override { return false; }
+    TColor Pixel(QPoint) override { return clInvalid; }
+    void Block(QPoint, int n, TColor* out) override { std::fill(out, out + std::ptrdiff_t(n) * n, clInvalid); }
+    QImage Grab(const QRect& rect) override
+    {
+        QImage out(rect.size(), QImage::Format_RGB32);
+        out.fill(0xFFFFFFFFu);
+        return out;
+    }
+};
+
+} // namespace
+
+bool IsWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || qEnvironmentVariable("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<ScreenSource> CreateNoScreenSource() { return std::make_unique<NoScreenSource>(); }
+
 std::unique_ptr<ScreenSource> CreateNativeScreenSource()
 {
 #if defined(TINQUOR_HAVE_WIN32)
     return std::make_unique<WinScreenSource>();
 #else
+    if (IsWaylandSession())
+        return CreateNoScreenSource();
 #if defined(TINQUOR_HAVE_X11)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         if (auto x11 = CreateX11ScreenSource())

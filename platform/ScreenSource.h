@@ -18,6 +18,11 @@ class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
 
+    // Whether this source reads the desktop at all. A source that cannot
+    // (a Wayland session) reads everything as off the screen and the
+    // program shows no colour from it.
+    virtual bool Live() const { return true; }
+
     // Pointer position on the screen.
     virtual QPoint CursorPos() = 0;
     // Size of the primary screen.
@@ -51,8 +56,19 @@ public:
     virtual QImage Grab(const QRect& rect) = 0;
 };
 
-// The source the program reads through. Made on first use: the X11 reader on
-// the xcb platform, the QScreen one elsewhere (GDI on Windows).
+// Whether the desktop is a Wayland session (WAYLAND_DISPLAY is set, or
+// XDG_SESSION_TYPE is "wayland"), whichever platform Qt runs on: there an
+// ordinary program reads neither the screen nor the pointer, and the X root
+// that Xwayland offers shows only X programs.
+bool IsWaylandSession();
+
+// A source that reads nothing: every pixel off the screen, the pointer
+// unknown. Live() is false.
+std::unique_ptr<ScreenSource> CreateNoScreenSource();
+
+// The source the program reads through. Made on first use: none in a
+// Wayland session; else the X11 reader on the xcb platform, the QScreen one
+// elsewhere (GDI on Windows).
 ScreenSource& Screen();
 // Replaces the process-wide source (tests put a synthetic screen here).
 void SetScreen(std::unique_ptr<ScreenSource> source);

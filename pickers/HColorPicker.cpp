@@ -118,10 +118,8 @@ void THColorPicker::HandleBarAction(BarAction code)
         SetHue(FHue);
         break;
     case baPaint:
-        if (FStripStale)
-            RebuildHueStrip();
         if (Canvas() && !GradientRect().isEmpty())
-            Canvas()->drawImage(GradientRect(), FHueStrip);
+            Canvas()->drawImage(GradientRect(), HueStrip());
         break;
     case baMouseMove:
     case baMouseDown:

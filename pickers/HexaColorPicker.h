@@ -31,7 +31,7 @@
 
 class QPainter;
 
-class THexaColorPicker : public QWidget, public TPickerEvents<THexaColorPicker> {
+class THexaColorPicker : public QWidget, public TControlEvents<THexaColorPicker> {
 public:
     enum TMarker { smArrow = 0, smRect = 1 };
 
@@ -93,19 +93,9 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnIntensityChange;
     TNotifyEvent OnDblClick;
-    TContextPopupEvent OnContextPopup;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TMouseWheelUpDownEvent OnMouseWheelDown;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TNotifyEvent OnResize;
 
 protected:
     bool event(QEvent* e) override;

@@ -1,7 +1,8 @@
 #pragma once
 // The event signatures the picker controls share. Each event carries the
 // control that raised it as its first argument; a control takes these names
-// by deriving from TPickerEvents<itself>. The helpers below are what the
+// by deriving from TPickerEvents<itself>, or from TControlEvents<itself>
+// when it also publishes the platform's events. The helpers below are what the
 // platform does around the events every control publishes, so each control
 // raises them the same way.
 #include <QChar>
@@ -29,6 +30,22 @@ struct TPickerEvents {
     using TMouseWheelUpDownEvent =
         std::function<void(Sender* sender, Qt::KeyboardModifiers shift, QPoint mousePos, bool& handled)>;
     using TContextPopupEvent = std::function<void(Sender* sender, QPoint mousePos, bool& handled)>;
+};
+
+// The platform's events a picker control publishes besides its own: mouse,
+// keys, context menu, focus and size.
+template <class Sender>
+struct TControlEvents : TPickerEvents<Sender> {
+    typename TPickerEvents<Sender>::TContextPopupEvent OnContextPopup;
+    typename TPickerEvents<Sender>::TMouseEvent OnMouseDown;
+    typename TPickerEvents<Sender>::TMouseMoveEvent OnMouseMove;
+    typename TPickerEvents<Sender>::TMouseEvent OnMouseUp;
+    typename TPickerEvents<Sender>::TKeyEvent OnKeyDown;
+    typename TPickerEvents<Sender>::TKeyPressEvent OnKeyPress;
+    typename TPickerEvents<Sender>::TKeyEvent OnKeyUp;
+    typename TPickerEvents<Sender>::TNotifyEvent OnEnter;
+    typename TPickerEvents<Sender>::TNotifyEvent OnExit;
+    typename TPickerEvents<Sender>::TNotifyEvent OnResize;
 };
 
 namespace picker_events {

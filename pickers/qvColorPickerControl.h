@@ -30,7 +30,7 @@ class QPainter;
 
 enum TMarkerStyle : std::uint8_t { msCircle, msSquare, msCross, msCrossCirc };
 
-class TqvCustomPicker : public QWidget, public TPickerEvents<TqvCustomPicker> {
+class TqvCustomPicker : public QWidget, public TControlEvents<TqvCustomPicker> {
 public:
     explicit TqvCustomPicker(QWidget* parent = nullptr);
     ~TqvCustomPicker() override;
@@ -127,19 +127,6 @@ private:
     QMenu* FPopupMenu = nullptr;
     bool FConfining = false;
     bool FHintShowing = false;
-
-public:
-
-    TContextPopupEvent OnContextPopup;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TNotifyEvent OnResize;
 };
 
 class TqvColorPickerControl : public TqvCustomPicker {

@@ -23,7 +23,7 @@
 
 class QPainter;
 
-class TqvTrackBarPicker : public QWidget, public TPickerEvents<TqvTrackBarPicker> {
+class TqvTrackBarPicker : public QWidget, public TControlEvents<TqvTrackBarPicker> {
 public:
     enum TTrackBarLayout { lyHorizontal, lyVertical };
     enum TSliderPlacement { spBefore, spAfter, spBoth };
@@ -124,19 +124,9 @@ public:
     void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
 
     TNotifyEvent OnChange;
-    TContextPopupEvent OnContextPopup;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TMouseWheelUpDownEvent OnMouseWheelDown;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TNotifyEvent OnResize;
 
 protected:
     virtual void DrawBevelFrames();

@@ -13,11 +13,7 @@ namespace platform {
 QRect QtScreenSource::ScreenRect() const
 {
     const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return QRect();
-    const QRect g = s->geometry();
-    const qreal r = s->devicePixelRatio();
-    return QRect(ToPhysical(g.topLeft()), QSize(qRound(g.width() * r), qRound(g.height() * r)));
+    return s ? PhysicalGeometry(s) : QRect();
 }
 
 QPoint QtScreenSource::CursorPos() { return ToPhysical(QCursor::pos()); }

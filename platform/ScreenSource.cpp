@@ -14,13 +14,6 @@ std::unique_ptr<ScreenSource>& Current()
     return source;
 }
 
-QRect PhysicalGeometry(const QScreen* s)
-{
-    const QRect g = s->geometry();
-    const qreal r = s->devicePixelRatio();
-    return QRect(g.topLeft(), QSize(qRound(g.width() * r), qRound(g.height() * r)));
-}
-
 int Distance(const QRect& r, QPoint p)
 {
     const int dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
@@ -28,20 +21,29 @@ int Distance(const QRect& r, QPoint p)
     return dx + dy;
 }
 
-// The screen whose rectangle (logical or physical) holds p, else the nearest.
-template <typename Geometry>
-const QScreen* ScreenOf(QPoint p, Geometry geometry)
+// The item whose rectangle holds p, else the nearest; null when there are none.
+template <typename Items, typename Geometry>
+auto Nearest(const Items& items, QPoint p, Geometry geometry) -> const typename Items::value_type*
 {
-    const QScreen* best = nullptr;
+    const typename Items::value_type* best = nullptr;
     int bestDistance = 0;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const int d = Distance(geometry(s), p);
+    for (const auto& item : items) {
+        const int d = Distance(geometry(item), p);
         if (!best || d < bestDistance) {
-            best = s;
+            best = &item;
             bestDistance = d;
         }
     }
     return best;
+}
+
+// The screen whose rectangle (logical or physical) holds p, else the nearest.
+template <typename Geometry>
+const QScreen* ScreenOf(QPoint p, Geometry geometry)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto* found = Nearest(screens, p, geometry);
+    return found ? *found : nullptr;
 }
 
 const QScreen* ScreenOfLogical(QPoint p)
@@ -49,11 +51,18 @@ const QScreen* ScreenOfLogical(QPoint p)
     return ScreenOf(p, [](const QScreen* s) { return s->geometry(); });
 }
 
-const QScreen* ScreenOfPhysical(QPoint p) { return ScreenOf(p, PhysicalGeometry); }
+const QScreen* ScreenOfPhysical(QPoint p) { return ScreenOf(p, [](const QScreen* s) { return PhysicalGeometry(s); }); }
 
 qreal RatioOf(const QScreen* s) { return s ? s->devicePixelRatio() : 1.0; }
 QPoint OriginOf(const QScreen* s) { return s ? s->geometry().topLeft() : QPoint(); }
 } // namespace
+
+QRect PhysicalGeometry(const QScreen* s)
+{
+    const QRect g = s->geometry();
+    const qreal r = s->devicePixelRatio();
+    return QRect(g.topLeft(), QSize(qRound(g.width() * r), qRound(g.height() * r)));
+}
 
 std::vector<QRect> ScreenSource::Monitors()
 {
@@ -77,16 +86,8 @@ bool ScreenSource::SetCursorPos(QPoint p)
 
 QRect MonitorAt(const std::vector<QRect>& monitors, QPoint p)
 {
-    QRect best;
-    int bestDistance = 0;
-    for (const QRect& m : monitors) {
-        const int d = Distance(m, p);
-        if (best.isNull() || d < bestDistance) {
-            best = m;
-            bestDistance = d;
-        }
-    }
-    return best;
+    const QRect* found = Nearest(monitors, p, [](const QRect& m) { return m; });
+    return found ? *found : QRect();
 }
 
 QRect DesktopRect(const std::vector<QRect>& monitors)

@@ -12,6 +12,8 @@
 
 #include "colour/ColorTypes.h"
 
+class QScreen;
+
 namespace platform {
 
 class ScreenSource {
@@ -28,8 +30,7 @@ public:
     // Size of the primary screen.
     virtual QSize PrimarySize() = 0;
     // The desktop's monitors in physical pixels, the primary first. By
-    // default Qt's screens: each keeps its corner where the window system
-    // puts it and spans its size times its own scale.
+    // default Qt's screens, each by its PhysicalGeometry.
     virtual std::vector<QRect> Monitors();
     // Puts the pointer on physical pixel p. False when it cannot be moved.
     virtual bool SetCursorPos(QPoint p);
@@ -74,6 +75,9 @@ ScreenSource& Screen();
 void SetScreen(std::unique_ptr<ScreenSource> source);
 std::unique_ptr<ScreenSource> CreateNativeScreenSource();
 
+// A screen's rectangle in physical pixels: its corner where the window
+// system puts it, its size times its own scale.
+QRect PhysicalGeometry(const QScreen* screen);
 // The monitor holding p, or the one nearest to it; an empty rectangle when
 // there are none.
 QRect MonitorAt(const std::vector<QRect>& monitors, QPoint p);

@@ -147,10 +147,8 @@ bool X11ScreenSource::SetCursorPos(QPoint p)
 
 QSize X11ScreenSource::PrimarySize()
 {
-    if (const QScreen* s = qGuiApp ? QGuiApplication::primaryScreen() : nullptr) {
-        const qreal r = s->devicePixelRatio();
-        return QSize(qRound(s->geometry().width() * r), qRound(s->geometry().height() * r));
-    }
+    if (const QScreen* s = qGuiApp ? QGuiApplication::primaryScreen() : nullptr)
+        return PhysicalGeometry(s).size();
     return root_.size();
 }
 

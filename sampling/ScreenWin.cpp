@@ -83,9 +83,7 @@ void TScreenForm::FormCreate()
 void TScreenForm::FormShow()
 {
     platform::ScreenSource& screen = platform::Screen();
-    std::vector<QRect> monitors = screen.Monitors();
-    if (monitors.empty())
-        monitors.push_back(QRect(QPoint(0, 0), screen.PrimarySize()));
+    const std::vector<QRect> monitors = screen.Monitors();
     FDesktop = platform::DesktopRect(monitors);
     // Our own windows are kept live over the snapshot where it shows them as
     // they paint; a repaint still pending now (the pick button coming up,
@@ -126,9 +124,9 @@ std::vector<QWidget*> TScreenForm::Panes() const
     return panes;
 }
 
-const TScreenForm::TPane* TScreenForm::PaneOf(const QWidget* Window) const
+TScreenForm::TPane* TScreenForm::PaneOf(const QWidget* Window)
 {
-    for (const TPane& pane : FPanes)
+    for (TPane& pane : FPanes)
         if (pane.Window == Window)
             return &pane;
     return nullptr;
@@ -251,7 +249,7 @@ void TScreenForm::PaintPane(QWidget* Pane, QPaintEvent* Event)
 {
     QPainter p(Pane);
     p.setClipRegion(Event->region());
-    auto* pane = const_cast<TPane*>(PaneOf(Pane));
+    TPane* pane = PaneOf(Pane);
     if (!pane || pane->Picture.isNull()) {
         p.fillRect(Pane->rect(), Qt::black);
         return;
@@ -286,15 +284,12 @@ TColor TScreenForm::DesktopPixel(int X, int Y) const
 
 QPoint TScreenForm::PhysicalPointer(const QWidget* Pane, QPointF LocalPos) const
 {
-    const TPane* pane = PaneOf(Pane);
     const qreal r = Pane->devicePixelRatioF();
-    // The window's corner is its monitor's corner; beyond it the window's
-    // own scale holds, whichever monitor the pointer has gone on to.
-    const QPointF offset = pane ? QPointF(platform::ToLogical(pane->Monitor.topLeft())) - Pane->mapToGlobal(QPointF(0, 0))
-                                : QPointF();
-    const QPoint corner = pane ? pane->Monitor.topLeft() : QPoint();
-    const QPoint fromEvent = pane ? corner + QPoint(qFloor((LocalPos.x() - offset.x()) * r), qFloor((LocalPos.y() - offset.y()) * r))
-                                  : platform::ToPhysical(Pane->mapToGlobal(LocalPos));
+    // From the window's own corner at the window's own scale, whichever
+    // monitor the pointer has gone on to (a button held down keeps the
+    // events coming to the window it went down in).
+    const QPoint corner = platform::ToPhysical(Pane->mapToGlobal(QPoint(0, 0)));
+    const QPoint fromEvent = corner + QPoint(qFloor(LocalPos.x() * r), qFloor(LocalPos.y() * r));
     if (r == 1.0)
         return fromEvent;
     // Qt may hand over a scaled pointer position in whole logical pixels,

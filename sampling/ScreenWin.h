@@ -104,7 +104,7 @@ private:
         QRect Monitor;   // physical
         QImage Picture;  // its part of the snapshot
     };
-    const TPane* PaneOf(const QWidget* Window) const;
+    TPane* PaneOf(const QWidget* Window);
     // The mouse handlers work from the exact logical position Qt reports
     // within the window that got the event, which under a fractional or
     // doubled scale carries the half pixel an integer position would lose.

@@ -9,18 +9,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-isolation.XXXXXX")
-xvfb_pid= clip_pid=
+. "$root/scripts/xvfb.sh"
+clip_pid=
 cleanup() {
   if [ -n "$clip_pid" ]; then kill "$clip_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_x_server
   rm -rf "$dir"
 }
 trap cleanup EXIT
 
-# The stand-in desktop; -noreset keeps the pointer and the clipboard when
-# its last client leaves.
-. "$root/scripts/xvfb.sh"
-start_xvfb "$dir" -screen 0 800x600x24 -noreset
+# The stand-in desktop (a server that never resets keeps the pointer and the
+# clipboard when its last client leaves).
+start_xvfb "$dir" -screen 0 800x600x24
 
 xdotool mousemove 123 45
 printf 'the user'"'"'s clipboard' | xclip -selection clipboard -loops 0 2>/dev/null &

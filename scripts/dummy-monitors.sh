@@ -15,13 +15,11 @@ layout=$1
 shift
 command -v Xorg >/dev/null || { echo "Xorg is not installed" >&2; exit 77; }
 
+root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-monitors.XXXXXX")
-xorg_pid=
+. "$root/scripts/xvfb.sh"
 cleanup() {
-  if [ -n "$xorg_pid" ]; then
-    kill "$xorg_pid" 2>/dev/null || true
-    wait "$xorg_pid" 2>/dev/null || true
-  fi
+  stop_x_server
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -57,19 +55,8 @@ Section "Screen"
 EndSection
 CONF
 
-exec 3>"$dir/display"
-Xorg -displayfd 3 -config "$dir/xorg.conf" -configdir "$dir/conf.d" -noreset -nolisten tcp \
-  -logfile "$dir/xorg.log" >"$dir/xorg.out" 2>&1 &
-xorg_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-if [ ! -s "$dir/display" ]; then
-  echo "Xorg with the dummy driver did not start:" >&2
-  tail -n 20 "$dir/xorg.out" >&2 || true
+start_x_server "$dir" Xorg -config "$dir/xorg.conf" -configdir "$dir/conf.d" -logfile "$dir/xorg.log" ||
   exit 77
-fi
-export DISPLAY=":$(head -n1 "$dir/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The monitor holding the real output is the one Qt takes as primary.
 output=$(xrandr | awk '/ connected/ { print $1; exit }')
@@ -85,8 +72,4 @@ if [ "$layout" = mixed-scales ]; then
   export QT_SCREEN_SCALE_FACTORS="LEFT=1;RIGHT=2"
 fi
 export TINQUOR_MONITOR_LAYOUT=$layout
-set +e
 "$@"
-status=$?
-set -e
-exit "$status"

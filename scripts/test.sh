@@ -38,12 +38,9 @@ else
 fi
 
 private=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-test.XXXXXX")
-xvfb_pid=
+. "$root/scripts/xvfb.sh"
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_x_server
   rm -rf "$private"
 }
 trap cleanup EXIT
@@ -54,7 +51,6 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
   DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORM
 
 # An X server of the run's own.
-. "$root/scripts/xvfb.sh"
 start_xvfb "$private" -screen 0 1024x768x24
 
 cd "$build"

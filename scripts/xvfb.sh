@@ -1,15 +1,38 @@
-# Sourced by the test scripts: start_xvfb FOLDER [Xvfb arguments...] starts
-# an Xvfb of the caller's own on a display number it picks itself, keeps its
-# notes in FOLDER, sets xvfb_pid and exports DISPLAY once the server answers.
+# Sourced by the test scripts.
+#
+# start_x_server FOLDER SERVER [arguments...] starts an X server of the
+# caller's own (Xvfb, Xorg) on a display number it picks itself, keeps its
+# notes in FOLDER, sets x_server_pid and exports DISPLAY once the server
+# answers; it returns 1, saying why, when the server does not start. The
+# server never resets: one that resets when its last client leaves turns
+# away a client connecting at that moment.
+start_x_server() {
+  local dir=$1 server=$2
+  shift 2
+  exec 3>"$dir/display"
+  "$server" -displayfd 3 -nolisten tcp -noreset "$@" >"$dir/server.log" 2>&1 &
+  x_server_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  if [ ! -s "$dir/display" ]; then
+    echo "$server did not start:" >&2
+    tail -n 20 "$dir/server.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$dir/display")"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
 start_xvfb() {
   local dir=$1
   shift
-  exec 3>"$dir/display"
-  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" >"$dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-  [ -s "$dir/display" ] || { echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$dir/display")"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_x_server "$dir" Xvfb "$@"
+}
+
+# Stops the server start_x_server started, if any.
+stop_x_server() {
+  if [ -n "${x_server_pid:-}" ]; then
+    kill "$x_server_pid" 2>/dev/null || true
+    wait "$x_server_pid" 2>/dev/null || true
+  fi
 }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -34,6 +35,7 @@
 #include "pickers/HSLRingPicker.h"
 #include "pickers/HexaColorPicker.h"
 #include "sampling/qvDeskPickerButton.h"
+#include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
 #include "platform/SettingsStore.h"
 #include "platform/TooltipText.h"
@@ -403,7 +405,21 @@ void TMainForm::FormCreate()
 
 const char* TMainForm::NoLiveSamplingText()
 {
-    return "No live sampling on this desktop: it lets no program read the screen";
+    return "No live sampling on this desktop: press the pick button and click a colour";
+}
+
+const char* TMainForm::NoPickerText()
+{
+    return "No live sampling on this desktop, and it offers no colour picker to programs";
+}
+
+void TMainForm::SayInInfoLine(const QString& text)
+{
+    // Said across the whole line: the "Delphi #" before it would make a
+    // readout of the words.
+    Label5->hide();
+    LabelNetscapeColor->setGeometry(16, 380, 494, 16);
+    LabelNetscapeColor->setText(text);
 }
 
 void TMainForm::ShowNoLiveSampling()
@@ -414,12 +430,33 @@ void TMainForm::ShowNoLiveSampling()
     const QColor back = palette().color(QPalette::Window);
     MagPnl->SetColor(RGBColor(back.red(), back.green(), back.blue()));
     Image1->hide();
-    Label5->hide();
-    LabelNetscapeColor->setGeometry(16, 380, 494, 16);
-    LabelNetscapeColor->setText(NoLiveSamplingText());
-    // Until the desktop's own picker is asked, there is nothing to pick from.
+    SayInInfoLine(NoLiveSamplingText());
+    // The pick goes through the desktop's own picker, once the desktop has
+    // said it has one.
     suiButton1->setEnabled(false);
-    suiButton1->setToolTip("This desktop lets no program read the screen, so there is nothing to pick from");
+    suiButton1->setToolTip("Asking the desktop for its colour picker...");
+    desktopPicker_ = platform::DesktopColourPicker();
+    if (!desktopPicker_) {
+        DesktopPickerFound(false, "this desktop offers no colour picker to programs");
+        return;
+    }
+    QPointer<TMainForm> self(this);
+    desktopPicker_->Probe([self](bool available, const QString& why) {
+        if (self)
+            self->DesktopPickerFound(available, why);
+    });
+}
+
+void TMainForm::DesktopPickerFound(bool available, const QString& why)
+{
+    if (available) {
+        suiButton1->setEnabled(true);
+        suiButton1->setToolTip("Pick From Screen!");
+        return;
+    }
+    desktopPicker_ = nullptr;
+    SayInInfoLine(NoPickerText());
+    suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and " + why);
 }
 
 void TMainForm::FormClose()
@@ -658,6 +695,10 @@ void TMainForm::HandColourToPickers(TColor P)
 
 void TMainForm::suiButton1Click()
 {
+    if (!FLive) {
+        PickThroughDesktop();
+        return;
+    }
     PickTmr->start();
     colourBeforePick_ = EditorColor();
     pickCancelled_ = false;
@@ -698,8 +739,57 @@ void TMainForm::PFSBtnClick()
 {
     grabMouse();
     PFSBtn->setEnabled(false);
+    ShowPickCaption();
+}
+
+void TMainForm::ShowPickCaption()
+{
     static const char* const texts[3] = {"Single Pixel...", "3x3 Average...", "5x5 Average..."};
     setWindowTitle(QString("Picking ") + (FStoredMethod <= 2 ? texts[FStoredMethod] : "..."));
+}
+
+// ---- Pick through the desktop's own picker ----------------------------------------
+
+void TMainForm::PickThroughDesktop()
+{
+    if (!desktopPicker_ || desktopPickerUp_)
+        return;
+    desktopPickerUp_ = true;
+    suiButton1->setEnabled(false);
+    ShowPickCaption();
+    QPointer<TMainForm> self(this);
+    desktopPicker_->Pick(platform::PortalWindowHandle(this), [self](const platform::PickOutcome& outcome) {
+        if (self)
+            self->DesktopPickDone(outcome);
+    });
+}
+
+void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
+{
+    desktopPickerUp_ = false;
+    if (closed_)
+        return;
+    suiButton1->setEnabled(true);
+    switch (outcome.kind) {
+    case platform::PickOutcome::Picked: {
+        // Taken as a pick's last tick takes it: the editor one channel after
+        // the other, then the swatch, readouts and pickers.
+        const TColor P = RGBColor(qRed(outcome.colour), qGreen(outcome.colour), qBlue(outcome.colour));
+        TrackR->setValue(GetRValue(P));
+        TrackG->setValue(GetGValue(P));
+        TrackB->setValue(GetBValue(P));
+        MagPnl->SetColor(P);
+        Label5->show();
+        LabelNetscapeColor->setGeometry(70, 380, 440, 16);
+        ShowReadouts(P);
+        break;
+    }
+    case platform::PickOutcome::Cancelled:
+        break;
+    case platform::PickOutcome::Failed:
+        SayInInfoLine("The desktop's colour picker failed: " + outcome.message);
+        break;
+    }
 }
 
 // ---- Zoom ------------------------------------------------------------------------

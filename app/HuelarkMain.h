@@ -34,6 +34,10 @@ class TqvDeskPickerButton;
 class THSLRingPicker;
 class THexaColorPicker;
 class THColorPicker;
+namespace platform {
+class DesktopPicker;
+struct PickOutcome;
+} // namespace platform
 
 // Where the sampling method is kept.
 inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
@@ -146,8 +150,12 @@ public:
     // (physical screen pixels and image pixels).
     QRect ZoomSource() const { return zoomSource_; }
     QPoint CrosshairCentre() const { return crosshair_; }
-    // What the info line says where the desktop cannot be read.
+    // What the info line says where the desktop cannot be read: with the
+    // desktop's own picker to pick through, and without one.
     static const char* NoLiveSamplingText();
+    static const char* NoPickerText();
+    // The desktop's own picker is up, asked by the pick button.
+    bool DesktopPickerUp() const { return desktopPickerUp_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -155,6 +163,11 @@ protected:
 
 private:
     void ShowNoLiveSampling();
+    void DesktopPickerFound(bool available, const QString& why);
+    void PickThroughDesktop();
+    void DesktopPickDone(const platform::PickOutcome& outcome);
+    void ShowPickCaption();
+    void SayInInfoLine(const QString& text);
     void BuildMenu();
     void BuildEditor();
     void BuildSampler();
@@ -172,6 +185,8 @@ private:
     QImage FGradientBitmap;
     bool FScreenHeld = false; // the screen source, held from creation to close
     bool FLive = true;        // the screen source reads the desktop
+    platform::DesktopPicker* desktopPicker_ = nullptr; // where it does not
+    bool desktopPickerUp_ = false;
     std::string FColorName;
 
     TOptForm* optForm_ = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/HuelarkMain.h"
+#include "platform/DesktopPicker.h"
 #include "platform/FakeScreenSource.h"
 #include "platform/SettingsStore.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         form_.reset();
         platform::SetScreen(nullptr);
+        platform::SetDesktopPicker(nullptr);
     }
 
     // Builds the window with its timers stopped: the tests run the ticks.

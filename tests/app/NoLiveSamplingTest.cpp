@@ -1,12 +1,16 @@
 // The main window on a desktop it cannot read (a Wayland session): it says
-// so and shows no colour it did not read.
+// so, shows no colour it did not read, and picks through the desktop's own
+// picker where the desktop has one.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QSlider>
 
 #include "app/Controls.h"
+#include "app/Readouts.h"
 #include "pickers/HColorPicker.h"
 #include "pickers/HSLRingPicker.h"
 #include "pickers/HexaColorPicker.h"
@@ -14,17 +18,84 @@
 
 namespace {
 
-TEST_F(AppTest, WithoutLiveSamplingTheWindowSaysSoAndShowsNoColour)
+// A desktop picker the test answers for the desktop.
+class FakeDesktopPicker : public platform::DesktopPicker {
+public:
+    void Probe(std::function<void(bool, const QString&)> done) override { probe = std::move(done); }
+    void Pick(const QString& parentWindow, std::function<void(const platform::PickOutcome&)> done) override
+    {
+        ++picks;
+        parent = parentWindow;
+        pick = std::move(done);
+    }
+    void Answer(platform::PickOutcome::Kind kind, QRgb colour = 0, const QString& message = QString())
+    {
+        ASSERT_TRUE(pick);
+        auto done = std::move(pick);
+        pick = nullptr;
+        done({kind, colour, message});
+    }
+
+    std::function<void(bool, const QString&)> probe;
+    std::function<void(const platform::PickOutcome&)> pick;
+    QString parent;
+    int picks = 0;
+};
+
+class NoLiveSamplingTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        platform::SetScreen(platform::CreateNoScreenSource());
+        auto fake = std::make_unique<FakeDesktopPicker>();
+        picker_ = fake.get();
+        platform::SetDesktopPicker(std::move(fake));
+    }
+
+    // The window once the desktop has said whether it has a picker.
+    TMainForm& FormWithPicker(bool available, const QString& why = QString())
+    {
+        TMainForm& f = Form();
+        EXPECT_FALSE(f.suiButton1->isEnabled()) << "nothing to pick with before the desktop has answered";
+        EXPECT_TRUE(picker_->probe);
+        if (picker_->probe)
+            picker_->probe(available, why);
+        return f;
+    }
+
+    // Everything a sample shows, to see that nothing changed.
+    struct Shown {
+        TColor editor, swatch, ring, hexa, hue;
+        QString info, coords, delphi, rgb, html;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Showing(TMainForm& f)
+    {
+        return {f.EditorColor(),
+                f.MagPnl->Color(),
+                f.HSLRingPicker1->SelectedColor(),
+                f.HexaColorPicker1->SelectedColor(),
+                f.HColorPicker1->SelectedColor(),
+                f.LabelNetscapeColor->text(),
+                f.CoordsLbl->text(),
+                f.Edit1->text(),
+                f.Edit2->text(),
+                f.HexOutEdit->text()};
+    }
+
+    FakeDesktopPicker* picker_ = nullptr;
+};
+
+TEST_F(NoLiveSamplingTest, TheWindowSaysSoAndShowsNoColour)
 {
-    platform::SetScreen(platform::CreateNoScreenSource());
-    TMainForm& f = Form();
-    const TColor ring = f.HSLRingPicker1->SelectedColor(), hexa = f.HexaColorPicker1->SelectedColor(),
-                 hue = f.HColorPicker1->SelectedColor();
-    const QString coords = f.CoordsLbl->text();
+    TMainForm& f = FormWithPicker(true);
+    const Shown before = Showing(f);
     for (int i = 0; i < 5; ++i) {
         f.PickTmrTimer();
         f.Timer1Timer();
     }
+    EXPECT_EQ(Showing(f), before) << "the ticks read nothing and show nothing";
     EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()));
     EXPECT_FALSE(f.Label5->isVisibleTo(&f));
     const QColor back = f.palette().color(QPalette::Window);
@@ -33,18 +104,115 @@ TEST_F(AppTest, WithoutLiveSamplingTheWindowSaysSoAndShowsNoColour)
     f.MagBox->repaint();
     EXPECT_EQ(f.MagBox->Canvas().pixel(10, 10), back.rgb());
     EXPECT_FALSE(f.Image1->isVisibleTo(&f)) << "the zoom keeps its black panel";
-    EXPECT_EQ(f.CoordsLbl->text(), coords);
-    EXPECT_EQ(f.HSLRingPicker1->SelectedColor(), ring);
-    EXPECT_EQ(f.HexaColorPicker1->SelectedColor(), hexa);
-    EXPECT_EQ(f.HColorPicker1->SelectedColor(), hue);
-    EXPECT_FALSE(f.suiButton1->isEnabled());
-    EXPECT_FALSE(f.suiButton1->toolTip().isEmpty());
+    EXPECT_TRUE(f.suiButton1->isEnabled());
     // The copy commands copy what a tick would have filled in: nothing yet.
     QGuiApplication::clipboard()->setText("before");
     f.CustomItem5->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
     f.CustomItem6->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+TEST_F(NoLiveSamplingTest, WithoutTheDesktopsPickerThePickButtonSaysWhy)
+{
+    {
+        TMainForm& f = FormWithPicker(false, "the desktop portal offers no colour picker");
+        EXPECT_FALSE(f.suiButton1->isEnabled());
+        EXPECT_TRUE(f.suiButton1->toolTip().contains("the desktop portal offers no colour picker"))
+            << f.suiButton1->toolTip().toStdString();
+        EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoPickerText()));
+        f.suiButton1->click();
+        EXPECT_EQ(picker_->picks, 0);
+    }
+    // No picker at all (outside a Wayland session the program has none).
+    form_.reset();
+    platform::SetDesktopPicker(nullptr);
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    platform::SetScreen(platform::CreateNoScreenSource());
+    TMainForm& f = Form();
+    EXPECT_FALSE(f.suiButton1->isEnabled());
+    EXPECT_FALSE(f.suiButton1->toolTip().isEmpty());
+    EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoPickerText()));
+}
+
+TEST_F(NoLiveSamplingTest, APickThroughTheDesktopsPickerIsTakenAsAPick)
+{
+    TMainForm& f = FormWithPicker(true);
+    const Shown before = Showing(f);
+    f.suiButton1->click();
+    ASSERT_EQ(picker_->picks, 1);
+    EXPECT_TRUE(f.DesktopPickerUp());
+    EXPECT_EQ(f.windowTitle(), "Picking Single Pixel...");
+    EXPECT_FALSE(f.suiButton1->isEnabled()) << "one picker at a time";
+    f.suiButton1->click();
+    EXPECT_EQ(picker_->picks, 1);
+
+    picker_->Answer(platform::PickOutcome::Picked, qRgb(200, 100, 50));
+    const TColor P = RGBColor(200, 100, 50);
+    EXPECT_FALSE(f.DesktopPickerUp());
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+    EXPECT_EQ(f.TrackR->value(), 200);
+    EXPECT_EQ(f.TrackG->value(), 100);
+    EXPECT_EQ(f.TrackB->value(), 50);
+    EXPECT_EQ(f.HexOutEdit->text(), "#C86432");
+    EXPECT_EQ(f.MagPnl->Color(), P);
+    // Each picker shows it as it shows any sample (through its own colour
+    // model, so not always exactly).
+    THSLRingPicker ring;
+    THexaColorPicker hexa;
+    THColorPicker hue;
+    ring.SetSelectedColor(P);
+    hexa.SetSelectedColor(P);
+    hue.SetSelectedColor(P);
+    EXPECT_EQ(f.HSLRingPicker1->SelectedColor(), ring.SelectedColor());
+    EXPECT_EQ(f.HexaColorPicker1->SelectedColor(), hexa.SelectedColor());
+    EXPECT_EQ(f.HColorPicker1->SelectedColor(), hue.SelectedColor());
+    EXPECT_NE(f.HSLRingPicker1->SelectedColor(), before.ring);
+    EXPECT_TRUE(f.Label5->isVisibleTo(&f));
+    EXPECT_EQ(f.LabelNetscapeColor->text().toStdString(), InfoLine(P, ColorNameFor(P), QLocale()));
+    // The copy commands copy the picked colour's texts.
+    const struct {
+        QAction* item;
+        std::string text;
+    } copies[] = {{f.CustomItem4, "#C86432"},
+                  {f.CustomItem5, ColorIdentText(P) + "     "},
+                  {f.CustomItem6, RGBTripleText(P) + "     "}};
+    for (const auto& c : copies) {
+        c.item->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text);
+    }
+    EXPECT_EQ(f.windowTitle(), "Picking Single Pixel...") << "the caption stays, as after any pick";
+}
+
+TEST_F(NoLiveSamplingTest, ACancelledOrFailedPickChangesNoColour)
+{
+    TMainForm& f = FormWithPicker(true);
+    f.TrackR->setValue(12);
+    const Shown before = Showing(f);
+
+    f.suiButton1->click();
+    picker_->Answer(platform::PickOutcome::Cancelled);
+    EXPECT_EQ(Showing(f), before);
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+
+    f.suiButton1->click();
+    ASSERT_EQ(picker_->picks, 2);
+    picker_->Answer(platform::PickOutcome::Failed, 0, "it answered with code 2");
+    Shown after = Showing(f);
+    EXPECT_EQ(after.info, "The desktop's colour picker failed: it answered with code 2");
+    after.info = before.info;
+    EXPECT_EQ(after, before) << "only the info line tells of the failure";
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+}
+
+TEST_F(NoLiveSamplingTest, AnAnswerAfterTheWindowHasGoneIsDropped)
+{
+    TMainForm& f = FormWithPicker(true);
+    f.suiButton1->click();
+    ASSERT_TRUE(picker_->pick);
+    form_.reset();
+    picker_->Answer(platform::PickOutcome::Picked, qRgb(1, 2, 3));
 }
 
 } // namespace

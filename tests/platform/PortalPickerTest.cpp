@@ -1,0 +1,348 @@
+// The desktop's picker through the portal, against a portal of the test's own
+// on a private session bus: what is asked, and what each answer becomes.
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/PortalPicker.h"
+
+namespace {
+
+const char* const kService = "org.freedesktop.portal.Desktop";
+const char* const kPath = "/org/freedesktop/portal/desktop";
+
+// What the portal answers a PickColor with.
+struct Answer {
+    uint response = 0;
+    QVariantMap results;
+    bool replyError = false;      // PickColor itself fails
+    QString ownHandle;            // a portal that picks its own request path
+};
+
+QVariantMap ColourResults(double r, double g, double b)
+{
+    QDBusArgument colour;
+    colour.beginStructure();
+    colour << r << g << b;
+    colour.endStructure();
+    return {{"color", QVariant::fromValue(colour)}};
+}
+
+class FakeScreenshotPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+    Q_PROPERTY(uint version READ version)
+public:
+    explicit FakeScreenshotPortal(QDBusConnection bus) : bus_(bus) {}
+    uint version() const { return 2; }
+
+    Answer answer;
+    bool answerAtAll = true;
+    QString parentSeen;
+    QString tokenSeen;
+    int calls = 0;
+
+public slots:
+    QDBusObjectPath PickColor(const QString& parent_window, const QVariantMap& options, const QDBusMessage& message)
+    {
+        ++calls;
+        parentSeen = parent_window;
+        tokenSeen = options.value("handle_token").toString();
+        if (answer.replyError) {
+            message.setDelayedReply(true);
+            bus_.send(message.createErrorReply(QDBusError::AccessDenied, "not allowed here"));
+            return {};
+        }
+        QString sender = message.service().mid(1);
+        sender.replace('.', '_');
+        const QString path = answer.ownHandle.isEmpty()
+                                 ? QString("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, tokenSeen)
+                                 : answer.ownHandle;
+        lastPath_ = path;
+        if (answerAtAll)
+            QTimer::singleShot(0, this, [this] { SendAnswer(); });
+        return QDBusObjectPath(path);
+    }
+
+public:
+    void SendAnswer()
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(lastPath_, "org.freedesktop.portal.Request", "Response");
+        signal << answer.response << answer.results;
+        bus_.send(signal);
+    }
+
+private:
+    QDBusConnection bus_;
+    QString lastPath_;
+};
+
+// Something else on the portal's object: a portal without the picker.
+class FakeOtherPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public slots:
+    void Read() {}
+};
+
+class PortalPickerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        // A bus with nothing to start on demand: only what the test puts there.
+        const QString config = dir_->filePath("bus.conf");
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                    .arg(dir_->path())
+                    .toUtf8());
+        f.close();
+        daemon_ = new QProcess;
+        daemon_->start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
+        ASSERT_TRUE(daemon_->waitForStarted(5000)) << "dbus-daemon is not installed";
+        ASSERT_TRUE(daemon_->waitForReadyRead(5000));
+        address_ = QString::fromUtf8(daemon_->readLine()).trimmed();
+        ASSERT_FALSE(address_.isEmpty());
+    }
+    static void TearDownTestSuite()
+    {
+        if (daemon_) {
+            daemon_->kill();
+            daemon_->waitForFinished(5000);
+        }
+        delete daemon_;
+        delete dir_;
+        daemon_ = nullptr;
+        dir_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(address_.isEmpty());
+        static int n = 0;
+        serviceName_ = QString("portal-%1").arg(++n);
+        clientName_ = QString("client-%1").arg(n);
+        service_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, serviceName_));
+        client_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, clientName_));
+        ASSERT_TRUE(service_->isConnected() && client_->isConnected());
+        portal_ = std::make_unique<FakeScreenshotPortal>(*service_);
+        picker_ = platform::CreatePortalPicker(*client_);
+    }
+    void TearDown() override
+    {
+        picker_.reset();
+        StopPortal();
+        portal_.reset();
+        service_.reset();
+        client_.reset();
+        QDBusConnection::disconnectFromBus(serviceName_);
+        QDBusConnection::disconnectFromBus(clientName_);
+    }
+
+    void StartPortal(QObject* object)
+    {
+        ASSERT_TRUE(service_->registerObject(kPath, object,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(service_->registerService(kService));
+    }
+    void StopPortal()
+    {
+        if (!service_)
+            return;
+        service_->unregisterService(kService);
+        service_->unregisterObject(kPath);
+    }
+
+    std::optional<std::pair<bool, QString>> Probe()
+    {
+        std::optional<std::pair<bool, QString>> result;
+        picker_->Probe([&](bool available, const QString& why) { result.emplace(available, why); });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 15000))
+            return std::nullopt;
+        return result;
+    }
+
+    std::optional<platform::PickOutcome> WaitFor(std::optional<platform::PickOutcome>& outcome)
+    {
+        QTest::qWaitFor([&] { return outcome.has_value(); }, 5000);
+        return outcome;
+    }
+
+    std::optional<platform::PickOutcome> Pick(const QString& parent = "x11:4a00007")
+    {
+        std::optional<platform::PickOutcome> outcome;
+        int calls = 0;
+        picker_->Pick(parent, [&](const platform::PickOutcome& o) {
+            ++calls;
+            outcome = o;
+        });
+        WaitFor(outcome);
+        // One answer only, however long one waits.
+        QTest::qWait(50);
+        EXPECT_LE(calls, 1);
+        return outcome;
+    }
+
+    static QTemporaryDir* dir_;
+    static QProcess* daemon_;
+    static QString address_;
+    QString serviceName_, clientName_;
+    std::unique_ptr<QDBusConnection> service_, client_;
+    std::unique_ptr<FakeScreenshotPortal> portal_;
+    std::unique_ptr<platform::DesktopPicker> picker_;
+};
+
+QTemporaryDir* PortalPickerTest::dir_ = nullptr;
+QProcess* PortalPickerTest::daemon_ = nullptr;
+QString PortalPickerTest::address_;
+
+TEST_F(PortalPickerTest, ProbeFindsThePickerOnlyWhereThePortalOffersIt)
+{
+    auto none = Probe();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->first);
+    EXPECT_EQ(none->second, "no desktop portal answers");
+
+    FakeOtherPortal other;
+    StartPortal(&other);
+    auto without = Probe();
+    ASSERT_TRUE(without);
+    EXPECT_FALSE(without->first);
+    EXPECT_EQ(without->second, "the desktop portal offers no colour picker");
+    StopPortal();
+
+    StartPortal(portal_.get());
+    auto with = Probe();
+    ASSERT_TRUE(with);
+    EXPECT_TRUE(with->first) << with->second.toStdString();
+}
+
+struct AnswerCase {
+    const char* name;
+    uint response;
+    std::optional<std::array<double, 3>> colour;
+    platform::PickOutcome::Kind kind;
+    QRgb expected;
+};
+
+TEST_F(PortalPickerTest, EachAnswerBecomesItsOutcome)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const AnswerCase cases[] = {
+        {"channels round to the nearest", 0, std::array{0.5, 0.2, 1.0}, platform::PickOutcome::Picked, qRgb(128, 51, 255)},
+        {"just under a half rounds down", 0, std::array{100.49 / 255, 0.0, 254.51 / 255}, platform::PickOutcome::Picked,
+         qRgb(100, 0, 255)},
+        {"a hair outside 0..1 is still the end", 0, std::array{-1e-9, 1.0 + 1e-9, 0.0}, platform::PickOutcome::Picked,
+         qRgb(0, 255, 0)},
+        {"cancelled", 1, std::nullopt, platform::PickOutcome::Cancelled, 0},
+        {"cancelled with a colour still cancels", 1, std::array{0.5, 0.5, 0.5}, platform::PickOutcome::Cancelled, 0},
+        {"the picker failed", 2, std::nullopt, platform::PickOutcome::Failed, 0},
+        {"a pick without a colour", 0, std::nullopt, platform::PickOutcome::Failed, 0},
+        {"a channel beyond 1", 0, std::array{1.2, 0.0, 0.0}, platform::PickOutcome::Failed, 0},
+        {"a channel that is no number", 0, std::array{0.0, nan, 0.0}, platform::PickOutcome::Failed, 0},
+    };
+    StartPortal(portal_.get());
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal_->answer = {};
+        portal_->answer.response = c.response;
+        if (c.colour)
+            portal_->answer.results = ColourResults((*c.colour)[0], (*c.colour)[1], (*c.colour)[2]);
+        const auto outcome = Pick();
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->kind, c.kind);
+        if (c.kind == platform::PickOutcome::Picked)
+            EXPECT_EQ(outcome->colour, c.expected) << std::hex << outcome->colour;
+        if (c.kind == platform::PickOutcome::Failed)
+            EXPECT_FALSE(outcome->message.isEmpty());
+    }
+    EXPECT_EQ(portal_->parentSeen, "x11:4a00007");
+    EXPECT_FALSE(portal_->tokenSeen.isEmpty());
+}
+
+TEST_F(PortalPickerTest, AColourOfAnotherShapeIsNoColour)
+{
+    StartPortal(portal_.get());
+    portal_->answer.results = {{"color", QVariant::fromValue(QString("#FF0000"))}};
+    const auto outcome = Pick();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Failed);
+}
+
+TEST_F(PortalPickerTest, APortalThatNamesItsOwnRequestIsStillHeard)
+{
+    StartPortal(portal_.get());
+    portal_->answer.ownHandle = "/org/freedesktop/portal/desktop/request/elsewhere/r7";
+    portal_->answer.results = ColourResults(0.0, 0.0, 1.0);
+    // Such a portal is heard from its reply on: the user answers later.
+    portal_->answerAtAll = false;
+    std::optional<platform::PickOutcome> outcome;
+    picker_->Pick("", [&](const platform::PickOutcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 1; }, 5000));
+    QTest::qWait(300);
+    portal_->SendAnswer();
+    ASSERT_TRUE(WaitFor(outcome));
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Picked);
+    EXPECT_EQ(outcome->colour, qRgb(0, 0, 255));
+}
+
+TEST_F(PortalPickerTest, FailuresOfThePortalEndThePick)
+{
+    // Refused outright.
+    StartPortal(portal_.get());
+    portal_->answer.replyError = true;
+    auto refused = Pick();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(refused->message, "not allowed here");
+
+    // Gone while its picker is up: no answer will ever come.
+    portal_->answer = {};
+    portal_->answerAtAll = false;
+    std::optional<platform::PickOutcome> outcome;
+    picker_->Pick("", [&](const platform::PickOutcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 2; }, 5000));
+    EXPECT_FALSE(outcome);
+    StopPortal();
+    ASSERT_TRUE(WaitFor(outcome));
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(outcome->message, "the desktop portal stopped");
+
+    // Nothing there at all.
+    auto absent = Pick();
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->kind, platform::PickOutcome::Failed);
+}
+
+TEST_F(PortalPickerTest, ASecondPickWhileTheFirstIsUpIsTurnedAway)
+{
+    StartPortal(portal_.get());
+    portal_->answerAtAll = false;
+    std::optional<platform::PickOutcome> first;
+    picker_->Pick("", [&](const platform::PickOutcome& o) { first = o; });
+    const auto second = Pick();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->kind, platform::PickOutcome::Failed);
+    EXPECT_FALSE(first) << "the first pick is still waiting for the user";
+    EXPECT_EQ(portal_->calls, 1);
+}
+
+} // namespace
+
+#include "PortalPickerTest.moc"

@@ -11,6 +11,9 @@ packages=(
   xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy
   fonts-dejavu-core
+  sway swaybg grim slurp wl-clipboard libwayland-dev libwayland-bin
+  dbus-daemon dbus-bin pipewire pipewire-bin wireplumber
+  xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk python3-gi
 )
 
 missing=()

@@ -1,0 +1,302 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless sway session, as a user would see
+# a wlroots desktop: a session bus, PipeWire, the desktop portal with the wlr
+# and gtk back ends (Screenshot.PickColor shows slurp, the user clicks).
+#
+#   scripts/wayland-session.sh COMMAND [ARGUMENTS...]
+#
+# Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
+# session's pieces are not installed or the session does not start. Started
+# as root, the whole session and COMMAND run as the unprivileged uid/gid
+# 65534 (sway refuses root); otherwise as the caller. Every process it starts
+# is stopped again and its folder removed, also on failure or a signal.
+#
+# COMMAND sees, besides the caller's other variables:
+#   WAYLAND_DISPLAY, SWAYSOCK, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS
+#   XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=sway
+#   HOME, XDG_CONFIG_HOME, TMPDIR     fresh folders of the session's own
+#   XCURSOR_PATH, XCURSOR_THEME, XCURSOR_SIZE   a cursor theme that draws
+#                                     nothing, so screenshots show no pointer
+#   TINQUOR_WAYLAND_BACKGROUND        the background picture (PNG)
+#   TINQUOR_TEST_POINTER              passed on as the caller gave it (the
+#                                     path of tinquor-test-pointer)
+# and no DISPLAY, QT_QPA_PLATFORM or other desktop's variables: a program
+# starts as it would on a sway desktop.
+#
+# The screen: one output, HEADLESS-1, 1024 x 768 at scale 1, no pointer
+# image. Windows have neither borders nor title bars, so a window's content
+# is exactly the rectangle `swaymsg -t get_tree` gives; fixed-size windows
+# float centred (a 520 x 402 one at 252,183). The background is blocks of
+# flat colour, as x0,y0 to x1,y1 inclusive:
+#
+#   left strip    0,0-239,191     #C8283C      right strip  784,0-1023,191    #8C3CB4
+#                 0,192-239,383   #2E8B57                   784,192-1023,383  #14A096
+#                 0,384-239,575   #1E50C8                   784,384-1023,575  #E63C78
+#                 0,576-239,767   #F0B41E                   784,576-1023,767  #5A6E28
+#   top           240,0-511,159   #FA82BE      bottom       240,608-511,767   #B4DC5A
+#                 512,0-783,159   #64C8E6                   512,608-783,767   #784628
+#   middle        240,160-783,607 #46505A
+#
+# (No red channel is 9 to 13 or 32: xdg-desktop-portal-wlr 0.7 fails
+# PickColor on those.)
+# shellcheck disable=SC2317  # the clean-up and the probes run from traps and wait_for
+set -uo pipefail
+
+say() { echo "wayland-session: $*" >&2; }
+skip() {
+  say "$*; skipping"
+  exit 77
+}
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
+  exit 2
+fi
+
+portal_libexec=/usr/libexec
+portal_files=/usr/share/xdg-desktop-portal/portals
+for tool in sway swaymsg swaybg grim slurp dbus-daemon dbus-send pipewire wireplumber convert setpriv; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+for program in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
+  [ -x "$portal_libexec/$program" ] || skip "$portal_libexec/$program is not installed"
+done
+for file in wlr.portal gtk.portal; do
+  [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
+done
+
+# Who the session runs as. Every process gets TERM should this script die
+# without its clean-up (killed outright, say).
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --pdeathsig TERM)
+else
+  as_user=(setpriv --pdeathsig TERM)
+fi
+
+# user COMMAND...: runs COMMAND as the session's user; quick COMMAND... too,
+# for at most 3 seconds.
+user() { "${as_user[@]}" "$@"; }
+quick() { timeout 3 "${as_user[@]}" "$@"; }
+
+# A process that has not ended (a zombie has).
+alive() {
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-wayland.XXXXXX") || skip "cannot make a folder"
+run=$base/run
+pids=()
+
+# Processes of this session that were not started here (swaybg, slurp,
+# children of COMMAND) are known by the runtime folder in their environment.
+session_processes() {
+  grep -lzxF -- "XDG_RUNTIME_DIR=$run" /proc/[0-9]*/environ 2>/dev/null |
+    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
+}
+
+# TERM to every process of the session, KILL to those left after 3 seconds.
+cleanup() {
+  local pid others
+  trap - EXIT TERM INT HUP
+  mapfile -t others < <(session_processes)
+  kill -TERM "${pids[@]}" "${others[@]}" 2>/dev/null
+  for _ in $(seq 30); do
+    pid=
+    for pid in "${pids[@]}" "${others[@]}"; do alive "$pid" && break; pid=; done
+    [ -z "$pid" ] && break
+    sleep 0.1
+  done
+  mapfile -t others < <(session_processes)
+  kill -KILL "${pids[@]}" "${others[@]}" 2>/dev/null
+  rm -rf "$base"
+  [ -n "${watch:-}" ] && exec {watch}>&-
+}
+trap cleanup EXIT
+# Killed outright (ctest's timeout sends KILL), this script leaves its folder
+# to a watcher that removes it once nothing holds this pipe open any more.
+exec {watch}> >(read -r _; rm -rf "$base")
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+mkdir -p "$base/home" "$base/config/xdg-desktop-portal-wlr" "$base/tmp" "$base/portals" \
+  "$base/logs" "$base/icons/tinquor-invisible/cursors"
+mkdir -m 700 "$run"
+
+# The background.
+background=$base/background.png
+convert -size 1024x768 xc:'#46505A' \
+  -fill '#C8283C' -draw 'rectangle 0,0 239,191' \
+  -fill '#2E8B57' -draw 'rectangle 0,192 239,383' \
+  -fill '#1E50C8' -draw 'rectangle 0,384 239,575' \
+  -fill '#F0B41E' -draw 'rectangle 0,576 239,767' \
+  -fill '#8C3CB4' -draw 'rectangle 784,0 1023,191' \
+  -fill '#14A096' -draw 'rectangle 784,192 1023,383' \
+  -fill '#E63C78' -draw 'rectangle 784,384 1023,575' \
+  -fill '#5A6E28' -draw 'rectangle 784,576 1023,767' \
+  -fill '#FA82BE' -draw 'rectangle 240,0 511,159' \
+  -fill '#64C8E6' -draw 'rectangle 512,0 783,159' \
+  -fill '#B4DC5A' -draw 'rectangle 240,608 511,767' \
+  -fill '#784628' -draw 'rectangle 512,608 783,767' \
+  -strip -depth 8 "PNG24:$background" || skip "convert cannot draw the background"
+
+# A cursor theme whose every cursor is a fully transparent 24 x 24 image
+# (one Xcursor file, little-endian: file header, table of contents, image).
+le32() {
+  local v
+  for v; do
+    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
+  done
+}
+cursors=$base/icons/tinquor-invisible/cursors
+{
+  printf 'Xcur'
+  # shellcheck disable=SC2059
+  printf "$(le32 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 24 24 0 0 0)"
+  head -c $((24 * 24 * 4)) /dev/zero
+} >"$cursors/left_ptr"
+for name in default crosshair cross tcross text xterm ibeam pointer hand1 hand2 pointing_hand \
+  grab grabbing openhand closedhand move fleur all-scroll wait watch progress left_ptr_watch \
+  not-allowed forbidden help question_arrow context-menu cell copy alias vertical-text \
+  col-resize row-resize ew-resize ns-resize nesw-resize nwse-resize e-resize w-resize n-resize \
+  s-resize ne-resize nw-resize se-resize sw-resize size_hor size_ver size_bdiag size_fdiag \
+  sb_h_double_arrow sb_v_double_arrow split_h split_v top_side bottom_side left_side right_side \
+  top_left_corner top_right_corner bottom_left_corner bottom_right_corner \
+  dnd-move dnd-copy dnd-link dnd-none dnd-ask zoom-in zoom-out; do
+  ln -s left_ptr "$cursors/$name"
+done
+
+cat >"$base/sway.conf" <<EOF
+output HEADLESS-1 resolution 1024x768 position 0 0 scale 1 bg "$background" center #46505A
+default_border none
+default_floating_border none
+xwayland disable
+seat * xcursor_theme tinquor-invisible 24
+EOF
+cat >"$base/config/xdg-desktop-portal-wlr/config" <<'EOF'
+[screencast]
+output_name=HEADLESS-1
+chooser_type=none
+EOF
+# The portal reads only these two: wlr gives Screenshot and ScreenCast, gtk
+# the Access the Screenshot portal needs to be offered at all.
+cp "$portal_files/wlr.portal" "$portal_files/gtk.portal" "$base/portals/"
+# A bus of the session's own that starts nothing by itself: every service on
+# it is started below.
+cat >"$base/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$run/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$base"
+fi
+user test -w "$base" -a -x "$base" ||
+  skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
+
+# The session's environment, for everything started from here on.
+while read -r name; do
+  case "$name" in
+    DISPLAY | XAUTHORITY | WAYLAND_* | SWAYSOCK | I3SOCK | WLR_* | QT_QPA_PLATFORM* | GDK_BACKEND | \
+      DBUS_SESSION_BUS_ADDRESS | XDG_SESSION_* | XDG_CURRENT_DESKTOP | XDG_SEAT | XDG_VTNR | \
+      DESKTOP_SESSION | SESSION_MANAGER | XDG_*_HOME | XDG_RUNTIME_DIR | XDG_DESKTOP_PORTAL_DIR | \
+      XCURSOR_* | PIPEWIRE_* | PULSE_*) unset "$name" ;;
+  esac
+done < <(compgen -e)
+export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus SWAYSOCK=$run/sway.sock \
+  XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
+  XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
+  TINQUOR_WAYLAND_BACKGROUND=$background
+
+# start NAME COMMAND...: starts a piece of the session as its user, logging
+# to logs/NAME.log.
+declare -A pid_of
+start() {
+  local name=$1
+  shift
+  "${as_user[@]}" "$@" >"$base/logs/$name.log" 2>&1 &
+  pids+=($!)
+  pid_of[$name]=$!
+}
+
+# Start-up as a whole gets 15 seconds. wait_for DESCRIPTION NAME COMMAND...
+# polls COMMAND until it succeeds, and gives up, showing NAME's log, when the
+# time is over or NAME's process has ended.
+deadline=$((EPOCHSECONDS + 15))
+wait_for() {
+  local what=$1 name=$2
+  shift 2
+  until "$@" >/dev/null 2>&1; do
+    if ! alive "${pid_of[$name]}" || [ "$EPOCHSECONDS" -ge "$deadline" ]; then
+      say "the session did not start: $what"
+      tail -n 20 "$base/logs/$name.log" >&2
+      exit 77
+    fi
+    sleep 0.02
+  done
+}
+
+bus_has() {
+  quick dbus-send --session --print-reply=literal --reply-timeout=2000 --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
+}
+portal_has_screenshot() {
+  quick dbus-send --session --print-reply=literal --reply-timeout=2000 \
+    --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
+    org.freedesktop.DBus.Introspectable.Introspect |
+    grep -q 'interface name="org.freedesktop.portal.Screenshot"'
+}
+# shows X Y RRGGBB: grim reads that colour at layout pixel X,Y.
+shows() {
+  [ "$(quick grim -g "$1,$2 1x1" -t ppm - | tail -c 3 | od -An -tx1 | tr -d ' \n' | tr a-f A-F)" = "$3" ]
+}
+
+start bus dbus-daemon --nofork --nopidfile --config-file="$base/bus.conf"
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman start sway sway -c "$base/sway.conf"
+start pipewire pipewire
+
+wait_for "no session bus" bus test -S "$run/bus"
+wait_for "sway does not answer" sway quick swaymsg -t get_outputs
+for socket in "$run"/wayland-*; do
+  case "$socket" in *.lock) ;; *) export WAYLAND_DISPLAY=${socket##*/} ;; esac
+done
+[ -n "${WAYLAND_DISPLAY:-}" ] || skip "sway runs but has no Wayland socket in $run"
+wait_for "PipeWire does not listen" pipewire test -S "$run/pipewire-0"
+
+start wireplumber wireplumber
+start portal_wlr "$portal_libexec/xdg-desktop-portal-wlr" -c "$XDG_CONFIG_HOME/xdg-desktop-portal-wlr/config"
+GDK_BACKEND=wayland GSETTINGS_BACKEND=memory GTK_A11Y=none NO_AT_BRIDGE=1 \
+  start portal_gtk "$portal_libexec/xdg-desktop-portal-gtk"
+wait_for "xdg-desktop-portal-wlr is not on the bus" portal_wlr bus_has org.freedesktop.impl.portal.desktop.wlr
+wait_for "xdg-desktop-portal-gtk is not on the bus" portal_gtk bus_has org.freedesktop.impl.portal.desktop.gtk
+XDG_DESKTOP_PORTAL_DIR=$base/portals start portal "$portal_libexec/xdg-desktop-portal"
+wait_for "the portal offers no Screenshot" portal portal_has_screenshot
+# swaybg has drawn the background once a corner block shows.
+wait_for "the background is not shown" sway shows 100 100 C8283C
+alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
+
+# The command, in the caller's folder when the session's user can enter it.
+program=$(command -v "$1")
+if [[ $program == */* ]] && ! user test -x "$program"; then
+  say "$program cannot be run by the session's user (uid 65534): its folders must be world-readable"
+  exit 126
+fi
+user test -x . || cd "$HOME" || exit 1
+"${as_user[@]}" "$@" &
+command_pid=$!
+pids+=("$command_pid")
+wait "$command_pid"
+exit $?

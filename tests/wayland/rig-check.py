@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Checks the headless sway session of scripts/wayland-session.sh, run inside it:
+
+- the screen shows exactly the documented background, with the pointer on it
+  (the cursor theme draws nothing);
+- the portal's PickColor, answered by clicking slurp's overlay with
+  tinquor-test-pointer, returns the colour of the clicked pixel, exactly that
+  pixel's and not a neighbour's;
+- a picker closed without a click answers with no colour.
+"""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+try:
+    import gi
+
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+except (ImportError, ValueError) as error:
+    print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
+    sys.exit(77)
+
+WIDTH, HEIGHT = 1024, 768
+# x0, y0, x1, y1 (inclusive) and colour of each background block.
+BLOCKS = [
+    (0, 0, 239, 191, "C8283C"), (0, 192, 239, 383, "2E8B57"),
+    (0, 384, 239, 575, "1E50C8"), (0, 576, 239, 767, "F0B41E"),
+    (784, 0, 1023, 191, "8C3CB4"), (784, 192, 1023, 383, "14A096"),
+    (784, 384, 1023, 575, "E63C78"), (784, 576, 1023, 767, "5A6E28"),
+    (240, 0, 511, 159, "FA82BE"), (512, 0, 783, 159, "64C8E6"),
+    (240, 608, 511, 767, "B4DC5A"), (512, 608, 783, 767, "784628"),
+    (240, 160, 783, 607, "46505A"),
+]
+WAIT = 10  # seconds any one step may take before the check gives up
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print("FAIL:", message, file=sys.stderr)
+
+
+def grab(*options):
+    """Width, height and RGB bytes of what grim reads from the screen."""
+    ppm = subprocess.run(["grim", *options, "-t", "ppm", "-"],
+                         capture_output=True, check=True, timeout=WAIT).stdout
+    _, size, _, pixels = ppm.split(b"\n", 3)
+    width, height = map(int, size.split())
+    return width, height, pixels
+
+
+def pixel(x, y):
+    return grab("-g", f"{x},{y} 1x1")[2].hex().upper()
+
+
+def colour_at(x, y):
+    return next(c for x0, y0, x1, y1, c in BLOCKS if x0 <= x <= x1 and y0 <= y <= y1)
+
+
+def wait_until(condition, what):
+    deadline = time.monotonic() + WAIT
+    while not condition():
+        if time.monotonic() > deadline:
+            raise TimeoutError(what)
+        time.sleep(0.01)
+
+
+class Pointer:
+    def __init__(self, path):
+        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+
+    def __call__(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        reply = self.process.stdout.readline().strip()
+        if reply != "ok":
+            raise RuntimeError(f"pointer: {command!r} gave {reply!r}")
+
+
+def slurp_processes():
+    """slurp processes of this session (known by its runtime folder)."""
+    mine = f"XDG_RUNTIME_DIR={os.environ['XDG_RUNTIME_DIR']}".encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm", "rb") as f:
+                if f.read().strip() != b"slurp":
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if mine in f.read().split(b"\0"):
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+class Portal:
+    def __init__(self):
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self.sender = self.bus.get_unique_name()[1:].replace(".", "_")
+        self.count = 0
+
+    def pick_color(self, x, y, answer):
+        """Calls PickColor, waits for slurp's overlay over (x, y), lets answer()
+        act on it and returns the Response's code and results."""
+        self.count += 1
+        token = f"rigcheck{self.count}"
+        handle = f"/org/freedesktop/portal/desktop/request/{self.sender}/{token}"
+        loop = GLib.MainLoop()
+        response = []
+
+        def on_response(_bus, _sender, _path, _interface, _signal, parameters, _data):
+            response.append(parameters.unpack())
+            loop.quit()
+
+        subscription = self.bus.signal_subscribe(
+            "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response",
+            handle, None, Gio.DBusSignalFlags.NONE, on_response, None)
+        background = colour_at(x, y)
+        self.bus.call_sync(
+            "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+            "org.freedesktop.portal.Screenshot", "PickColor",
+            GLib.Variant("(sa{sv})", ("", {"handle_token": GLib.Variant("s", token)})),
+            GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE, WAIT * 1000, None)
+        # slurp tints the whole screen while it waits for the click.
+        wait_until(lambda: pixel(x, y) != background, "slurp's overlay never showed")
+        answer()
+        timer = GLib.timeout_add_seconds(WAIT, loop.quit)
+        loop.run()
+        self.bus.signal_unsubscribe(subscription)
+        if not response:
+            raise TimeoutError("PickColor gave no Response")
+        GLib.source_remove(timer)
+        wait_until(lambda: pixel(x, y) == background, "slurp's overlay never went away")
+        return response[0]
+
+
+def main():
+    if not os.environ.get("TINQUOR_TEST_POINTER"):
+        print("rig-check: TINQUOR_TEST_POINTER does not name tinquor-test-pointer", file=sys.stderr)
+        return 1
+    pointer = Pointer(os.environ["TINQUOR_TEST_POINTER"])
+    portal = Portal()
+
+    # The pointer sits inside a block while the whole screen is compared.
+    pointer("move 100 100")
+    width, height, pixels = grab()
+    check((width, height) == (WIDTH, HEIGHT), f"the screen is {width}x{height}")
+    for x0, y0, x1, y1, colour in BLOCKS:
+        expected = bytes.fromhex(colour) * (x1 - x0 + 1)
+        wrong = [y for y in range(y0, y1 + 1)
+                 if pixels[(y * width + x0) * 3:(y * width + x1 + 1) * 3] != expected]
+        check(not wrong, f"block {x0},{y0}-{x1},{y1} is not all #{colour} (rows {wrong[:5]}...)")
+
+    # Corners of two blocks with other colours to the right and below
+    # (239,383) and to the left and above (784,576): a pointer one pixel off
+    # in any direction picks another colour.
+    for x, y in ((239, 383), (784, 576)):
+        def click():
+            pointer(f"move {x} {y}")
+            pointer("click")
+        code, results = portal.pick_color(x, y, click)
+        colour = results.get("color")
+        got = "".join(f"{round(c * 255):02X}" for c in colour) if colour else None
+        check(code == 0 and got == colour_at(x, y),
+              f"PickColor at {x},{y}: response {code}, colour {got}, not #{colour_at(x, y)}")
+
+    # The user closes the picker (slurp ends) without clicking.
+    def close_picker():
+        pids = slurp_processes()
+        check(pids, "no slurp of this session runs")
+        for pid in pids:
+            os.kill(pid, signal.SIGTERM)
+    code, results = portal.pick_color(600, 700, close_picker)
+    check(code == 2 and "color" not in results,
+          f"closed picker: response {code}, results {results}, not 2 and no colour")
+
+    pointer.process.stdin.close()
+    check(pointer.process.wait(WAIT) == 0, "tinquor-test-pointer did not end cleanly")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

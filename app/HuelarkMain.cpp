@@ -787,7 +787,7 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
     case platform::PickOutcome::Cancelled:
         break;
     case platform::PickOutcome::Failed:
-        SayInInfoLine("The desktop's colour picker failed: " + outcome.message);
+        SayInInfoLine("The desktop's colour picker gave no colour: " + outcome.message);
         break;
     }
 }

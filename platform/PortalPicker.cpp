@@ -141,12 +141,12 @@ private slots:
             return;
         }
         if (response != 0) {
-            Finish({PickOutcome::Failed, 0, QStringLiteral("it answered with code %1").arg(response)});
+            Finish({PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response)});
             return;
         }
         const std::optional<QRgb> colour = ColourFromPortalResults(results);
         if (!colour)
-            Finish({PickOutcome::Failed, 0, QStringLiteral("its answer held no colour")});
+            Finish({PickOutcome::Failed, 0, QStringLiteral("its answer held none")});
         else
             Finish({PickOutcome::Picked, *colour, QString()});
     }

@@ -198,9 +198,9 @@ TEST_F(NoLiveSamplingTest, ACancelledOrFailedPickChangesNoColour)
 
     f.suiButton1->click();
     ASSERT_EQ(picker_->picks, 2);
-    picker_->Answer(platform::PickOutcome::Failed, 0, "it answered with code 2");
+    picker_->Answer(platform::PickOutcome::Failed, 0, "it ended without one (code 2)");
     Shown after = Showing(f);
-    EXPECT_EQ(after.info, "The desktop's colour picker failed: it answered with code 2");
+    EXPECT_EQ(after.info, "The desktop's colour picker gave no colour: it ended without one (code 2)");
     after.info = before.info;
     EXPECT_EQ(after, before) << "only the info line tells of the failure";
     EXPECT_TRUE(f.suiButton1->isEnabled());

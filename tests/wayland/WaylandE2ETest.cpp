@@ -1,0 +1,286 @@
+// The program on a Wayland desktop (a headless sway session of the test's
+// own, see scripts/wayland-session.sh), started as a user starts it: it says
+// it cannot follow the pointer there, shows no colour it did not read, and
+// picks through the desktop's own picker. A virtual pointer moves and
+// clicks, grim reads the screen back, wl-paste reads the clipboard.
+#include <QAction>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "app/Controls.h"
+#include "app/HuelarkMain.h"
+#include "app/Readouts.h"
+#include "pickers/HexaColorPicker.h"
+#include "platform/DesktopPicker.h"
+#include "platform/ScreenSource.h"
+
+namespace {
+
+// Runs a tool to its end; its standard output, or a null array on failure.
+QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs = 10000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QByteArray();
+    }
+    QByteArray out = p.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+// The whole screen as the compositor shows it.
+QImage Screenshot()
+{
+    return QImage::fromData(RunTool("grim", {"-t", "png", "-"}), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QString Hex(QRgb c)
+{
+    return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QChar('0')).toUpper();
+}
+
+// The pointer of the session: a virtual pointer the tool creates.
+class Pointer {
+public:
+    bool Start()
+    {
+        tool_.start(qEnvironmentVariable("TINQUOR_TEST_POINTER"), {});
+        return tool_.waitForStarted(5000);
+    }
+    ~Pointer()
+    {
+        tool_.closeWriteChannel();
+        if (!tool_.waitForFinished(2000))
+            tool_.kill();
+        tool_.waitForFinished(1000);
+    }
+    bool Do(const QString& command)
+    {
+        tool_.write((command + "\n").toUtf8());
+        if (!WaitUntil([this] { return tool_.canReadLine(); }))
+            return false;
+        return tool_.readLine().trimmed() == "ok";
+    }
+    bool Click(QPoint at, const char* how = "click")
+    {
+        return Do(QString("move %1 %2").arg(at.x()).arg(at.y())) && Do(how);
+    }
+
+private:
+    QProcess tool_;
+};
+
+class WaylandE2E : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The window's layout, from the same window built off screen here.
+        platform::SetScreen(platform::CreateNoScreenSource());
+        layout_ = new TMainForm;
+        layout_->PickTmr->stop();
+        layout_->Timer1->stop();
+    }
+    static void TearDownTestSuite()
+    {
+        delete layout_;
+        layout_ = nullptr;
+        platform::SetScreen(nullptr);
+        platform::SetDesktopPicker(nullptr);
+    }
+
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            GTEST_SKIP() << "runs inside scripts/wayland-session.sh";
+        ASSERT_TRUE(pointer_.Start()) << "no pointer tool";
+        // Off the window's spot, so the pointer does not start over it.
+        ASSERT_TRUE(pointer_.Do("move 5 5"));
+        // Started as a user starts it: the session's environment as it is.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        program_.setProcessEnvironment(env);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(TINQUOR_EXE, {});
+        ASSERT_TRUE(program_.waitForStarted(5000));
+        ASSERT_TRUE(WaitUntil([this] { return FindWindow(); }, 15000)) << "the window did not appear";
+        // The desktop is asked for its picker at start: a moment for the
+        // answer, before the pick button works.
+        QTest::qWait(300);
+    }
+
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.terminate();
+            if (!program_.waitForFinished(3000))
+                program_.kill();
+            program_.waitForFinished(1000);
+        }
+    }
+
+    // The program's window as sway has placed it (client area, no borders).
+    bool FindWindow()
+    {
+        const QJsonDocument tree = QJsonDocument::fromJson(RunTool("swaymsg", {"-t", "get_tree", "-r"}));
+        std::function<bool(const QJsonObject&)> search = [&](const QJsonObject& node) {
+            if (node.value("app_id").toString() == "tinquor" && node.value("visible").toBool()) {
+                const QJsonObject r = node.value("rect").toObject();
+                window_ = QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(),
+                                r.value("height").toInt());
+                return true;
+            }
+            for (const char* key : {"nodes", "floating_nodes"})
+                for (const QJsonValue& child : node.value(key).toArray())
+                    if (search(child.toObject()))
+                        return true;
+            return false;
+        };
+        return search(tree.object());
+    }
+
+    QImage ShotOfWindow() { return Screenshot().copy(window_); }
+
+    // Where a control of the window stands on the screen.
+    QRect OnScreen(const QWidget* w) const
+    {
+        return QRect(window_.topLeft() + w->mapTo(layout_, QPoint()), w->size());
+    }
+    QPoint CentreOf(const QWidget* w) const { return OnScreen(w).center(); }
+
+    // A copy command, chosen from the window's menu with the pointer.
+    QString CopyBy(QAction* item)
+    {
+        const QRect menu = layout_->TeMenuBar1->actionGeometry(layout_->CopyMenu->menuAction());
+        const QPoint menuAt = window_.topLeft() + layout_->TeMenuBar1->mapTo(layout_, menu.center());
+        const QRect entry = layout_->CopyMenu->actionGeometry(item);
+        const QPoint entryAt = window_.topLeft() + layout_->TeMenuBar1->mapTo(layout_, menu.bottomLeft())
+                               + QPoint(0, 1) + entry.center();
+        RunTool("wl-copy", {"--clear"});
+        EXPECT_TRUE(pointer_.Click(menuAt));
+        QTest::qWait(300);
+        EXPECT_TRUE(pointer_.Click(entryAt));
+        QString text;
+        WaitUntil([&] {
+            const QByteArray out = RunTool("wl-paste", {"-n"}, 3000);
+            text = QString::fromUtf8(out);
+            return !out.isNull();
+        });
+        return text;
+    }
+
+    // Presses the pick button and waits for the desktop's picker.
+    bool OpenDesktopPicker()
+    {
+        if (!pointer_.Click(CentreOf(layout_->suiButton1)))
+            return false;
+        return WaitUntil([] { return !RunTool("pgrep", {"-x", "slurp"}).isEmpty(); });
+    }
+    bool DesktopPickerGone()
+    {
+        return WaitUntil([] { return RunTool("pgrep", {"-x", "slurp"}).isEmpty(); });
+    }
+
+    static TMainForm* layout_;
+    Pointer pointer_;
+    QProcess program_;
+    QRect window_;
+};
+
+TMainForm* WaylandE2E::layout_ = nullptr;
+
+TEST_F(WaylandE2E, TheWindowSaysItCannotFollowThePointerAndShowsNoColour)
+{
+    const QImage before = Screenshot();
+    // Over the coloured desktop, well away from the window.
+    const QPoint spot(60, 300);
+    const QRgb desktop = before.pixel(spot);
+    ASSERT_TRUE(pointer_.Do(QString("move %1 %2").arg(spot.x()).arg(spot.y())));
+    QTest::qWait(300);
+    const QImage screen = Screenshot();
+
+    // The swatch shows the window's own colour, not white, not black, not
+    // the colour under the pointer.
+    const QRect swatch = OnScreen(layout_->MagPnl).adjusted(6, 6, -6, -6);
+    const QRgb back = screen.pixel(window_.topLeft() + QPoint(2, 300));
+    for (int y = swatch.top(); y <= swatch.bottom(); y += 5)
+        for (int x = swatch.left(); x <= swatch.right(); x += 5)
+            ASSERT_EQ(screen.pixel(x, y), back) << "swatch at " << x << "," << y << " shows " << Hex(screen.pixel(x, y)).toStdString();
+    EXPECT_NE(back & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(back & 0xFFFFFF, 0u);
+    EXPECT_NE(back, desktop);
+    // The zoom keeps its black panel.
+    const QRect zoom = OnScreen(layout_->Panel2).adjusted(4, 4, -4, -4);
+    EXPECT_EQ(screen.pixel(zoom.center()) & 0xFFFFFF, 0u);
+    // The info line carries the message, drawn as the window draws it.
+    const QImage said = screen.copy(OnScreen(layout_->LabelNetscapeColor));
+    const QImage expected = layout_->LabelNetscapeColor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(said, expected) << "the info line does not show the message";
+    // Nothing was read, so nothing is copied.
+    EXPECT_EQ(CopyBy(layout_->CustomItem6), QString());
+}
+
+TEST_F(WaylandE2E, APickThroughTheDesktopsPickerPutsTheClickedColourIntoTheEditor)
+{
+    const QImage before = Screenshot();
+    const QPoint spot(100, 200);
+    const QRgb colour = before.pixel(spot);
+    ASSERT_TRUE(OpenDesktopPicker()) << "the desktop's picker did not come up";
+    ASSERT_TRUE(pointer_.Click(spot));
+    ASSERT_TRUE(DesktopPickerGone());
+    const TColor P = RGBColor(qRed(colour), qGreen(colour), qBlue(colour));
+    // The swatch shows the picked colour; the editor's gradient bars run
+    // through it.
+    const QRect swatch = OnScreen(layout_->MagPnl);
+    ASSERT_TRUE(WaitUntil([&] { return Screenshot().pixel(swatch.center()) == colour; }))
+        << "the swatch does not show " << Hex(colour).toStdString();
+    const QImage screen = Screenshot();
+    const QRect red = OnScreen(layout_->RedBox), green = OnScreen(layout_->GreenBox), blue = OnScreen(layout_->BlueBox);
+    EXPECT_EQ(screen.pixel(red.left(), red.top() + 3), qRgb(0, qGreen(colour), qBlue(colour)));
+    EXPECT_EQ(screen.pixel(green.left(), green.top() + 3), qRgb(qRed(colour), 0, qBlue(colour)));
+    EXPECT_EQ(screen.pixel(blue.left(), blue.top() + 3), qRgb(qRed(colour), qGreen(colour), 0));
+    // The copy commands copy it.
+    EXPECT_EQ(CopyBy(layout_->CustomItem4), Hex(colour));
+    EXPECT_EQ(CopyBy(layout_->CustomItem6).toStdString(), RGBTripleText(P) + "     ");
+}
+
+TEST_F(WaylandE2E, APickerClosedWithoutAClickChangesNoColour)
+{
+    const QImage before = ShotOfWindow();
+    ASSERT_TRUE(OpenDesktopPicker()) << "the desktop's picker did not come up";
+    // The user closes the picker (Escape, on a desktop with a keyboard).
+    RunTool("pkill", {"-TERM", "-x", "slurp"});
+    ASSERT_TRUE(DesktopPickerGone());
+    QTest::qWait(300);
+    const QImage after = ShotOfWindow();
+    for (const QWidget* w : std::initializer_list<const QWidget*>{layout_->MagPnl, layout_->RedBox, layout_->GreenBox,
+                                                                   layout_->BlueBox, layout_->HexOutEdit,
+                                                                   layout_->EditR, layout_->HexaColorPicker1}) {
+        const QRect r(w->mapTo(layout_, QPoint()), w->size());
+        EXPECT_EQ(after.copy(r), before.copy(r)) << "changed: the control at " << r.x() << "," << r.y();
+    }
+    EXPECT_EQ(CopyBy(layout_->CustomItem6), QString());
+}
+
+} // namespace

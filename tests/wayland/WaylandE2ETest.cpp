@@ -190,12 +190,15 @@ protected:
         return text;
     }
 
-    // Presses the pick button and waits for the desktop's picker.
+    // Presses the pick button and waits for the desktop's picker: it tints
+    // the whole screen while it waits for the click.
     bool OpenDesktopPicker()
     {
+        const QPoint spot(100, 100);
+        const QRgb untinted = Screenshot().pixel(spot);
         if (!pointer_.Click(CentreOf(layout_->suiButton1)))
             return false;
-        return WaitUntil([] { return !RunTool("pgrep", {"-x", "slurp"}).isEmpty(); });
+        return WaitUntil([&] { return Screenshot().pixel(spot) != untinted; });
     }
     bool DesktopPickerGone()
     {

@@ -1,14 +1,14 @@
 #include "platform/PortalPicker.h"
 
+#include "platform/PortalRequest.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QObject>
 #include <QTimer>
 
 #include <cmath>
@@ -17,10 +17,7 @@ namespace platform {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // Starting the portal on demand takes a moment; a portal that has not
 // answered by then is taken as absent.
 constexpr int kProbeTimeoutMs = 10000;
@@ -55,30 +52,23 @@ std::optional<int> Channel(double v)
     return int(scaled);
 }
 
-class PortalPicker : public QObject, public DesktopPicker {
-    Q_OBJECT
+class PortalPicker : public DesktopPicker {
 public:
-    explicit PortalPicker(const QDBusConnection& bus) : bus_(bus)
-    {
-        // A portal that goes away while its picker is up never answers.
-        auto* watcher = new QDBusServiceWatcher(kService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-                [this] { Finish({PickOutcome::Failed, 0, QStringLiteral("the desktop portal stopped")}); });
-    }
-
-    ~PortalPicker() override { StopListening(); }
+    explicit PortalPicker(const QDBusConnection& bus) : requests_(bus) {}
 
     void Probe(std::function<void(bool, const QString&)> done) override
     {
-        if (!bus_.isConnected()) {
-            QTimer::singleShot(0, this, [done] { done(false, QStringLiteral("there is no session bus")); });
+        QDBusConnection& bus = requests_.Bus();
+        if (!bus.isConnected()) {
+            QTimer::singleShot(0, &requests_, [done] { done(false, QStringLiteral("there is no session bus")); });
             return;
         }
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << kScreenshot << QStringLiteral("version");
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, kProbeTimeoutMs), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher* w) {
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kProbeTimeoutMs), &requests_);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &requests_, [done](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QDBusVariant> reply = *w;
             if (reply.isError())
@@ -90,97 +80,32 @@ public:
 
     void Pick(const QString& parentWindow, std::function<void(const PickOutcome&)> done) override
     {
-        if (done_) {
-            QTimer::singleShot(0, this, [done] {
-                done({PickOutcome::Failed, 0, QStringLiteral("it is already up")});
-            });
+        if (requests_.Waiting()) {
+            QTimer::singleShot(0, &requests_, [done] { done({PickOutcome::Failed, 0, QStringLiteral("it is already up")}); });
             return;
         }
-        done_ = std::move(done);
-        if (!bus_.isConnected()) {
-            QTimer::singleShot(0, this, [this] { Finish({PickOutcome::Failed, 0, QStringLiteral("there is no session bus")}); });
-            return;
-        }
-        // The answer comes as a signal on a request object whose path follows
-        // from our name and a token of ours: listen before asking, so an
-        // answer that comes at once is not missed.
-        const QString token = QStringLiteral("tinquor%1").arg(++serial_);
-        QString sender = bus_.baseService().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        Listen(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
-
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kScreenshot, QStringLiteral("PickColor"));
-        call << parentWindow << QVariantMap{{QStringLiteral("handle_token"), token}};
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-        const int serial = serial_;
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, serial](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            if (serial != serial_ || !done_)
-                return;
-            const QDBusPendingReply<QDBusObjectPath> reply = *w;
-            if (reply.isError()) {
-                Finish({PickOutcome::Failed, 0, reply.error().message()});
-                return;
-            }
-            // Older portals choose the path themselves.
-            const QString handle = reply.value().path();
-            if (handle != listening_) {
-                StopListening();
-                Listen(handle);
-            }
-        });
-    }
-
-private slots:
-    void Response(uint response, const QVariantMap& results)
-    {
-        if (!done_)
-            return;
-        if (response == 1) {
-            Finish({PickOutcome::Cancelled, 0, QString()});
-            return;
-        }
-        if (response != 0) {
-            Finish({PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response)});
-            return;
-        }
-        const std::optional<QRgb> colour = ColourFromPortalResults(results);
-        if (!colour)
-            Finish({PickOutcome::Failed, 0, QStringLiteral("its answer held none")});
-        else
-            Finish({PickOutcome::Picked, *colour, QString()});
+        requests_.Call(kScreenshot, QStringLiteral("PickColor"), {parentWindow}, {},
+                       [done](uint response, const QVariantMap& results, const QString& error) {
+                           done(Outcome(response, results, error));
+                       });
     }
 
 private:
-    void Listen(const QString& path)
+    static PickOutcome Outcome(uint response, const QVariantMap& results, const QString& error)
     {
-        listening_ = path;
-        bus_.connect(kService, path, kRequest, QStringLiteral("Response"), this, SLOT(Response(uint, QVariantMap)));
+        if (!error.isEmpty())
+            return {PickOutcome::Failed, 0, error};
+        if (response == 1)
+            return {PickOutcome::Cancelled, 0, QString()};
+        if (response != 0)
+            return {PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response)};
+        const std::optional<QRgb> colour = ColourFromPortalResults(results);
+        if (!colour)
+            return {PickOutcome::Failed, 0, QStringLiteral("its answer held none")};
+        return {PickOutcome::Picked, *colour, QString()};
     }
 
-    void StopListening()
-    {
-        if (listening_.isEmpty())
-            return;
-        bus_.disconnect(kService, listening_, kRequest, QStringLiteral("Response"), this,
-                        SLOT(Response(uint, QVariantMap)));
-        listening_.clear();
-    }
-
-    void Finish(const PickOutcome& outcome)
-    {
-        if (!done_)
-            return;
-        StopListening();
-        auto done = std::move(done_);
-        done_ = nullptr;
-        done(outcome);
-    }
-
-    QDBusConnection bus_;
-    std::function<void(const PickOutcome&)> done_;
-    QString listening_;
-    int serial_ = 0;
+    PortalRequests requests_;
 };
 
 } // namespace
@@ -213,5 +138,3 @@ std::optional<QRgb> ColourFromPortalResults(const QVariantMap& results)
 }
 
 } // namespace platform
-
-#include "PortalPicker.moc"

@@ -34,12 +34,10 @@
 
 namespace platform {
 
-namespace {
-
 // The configuration folder: XDG_CONFIG_HOME, else ~/.config. Without either
 // there is no folder of the user's to keep settings in, and nothing is kept
 // (never a folder made up from the file-system root).
-QString BaseFolder()
+QString ConfigFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
@@ -49,6 +47,8 @@ QString BaseFolder()
         return home + QStringLiteral("/.config/tinquor");
     return {};
 }
+
+namespace {
 
 // The folder-relative path of a key, or nothing for a path that could leave
 // the settings folder or name no key at all.
@@ -386,7 +386,7 @@ SettingsKey::~SettingsKey() = default;
 bool SettingsKey::Open(const std::string& path, bool create)
 {
     Close();
-    const QString base = BaseFolder();
+    const QString base = ConfigFolder();
     const auto key = KeyPath(path);
     if (base.isEmpty() || !key)
         return false;
@@ -441,7 +441,7 @@ void SettingsKey::Close() { backend_.reset(); }
 
 bool SettingsKey::DeleteKey(const std::string& path)
 {
-    const QString base = BaseFolder();
+    const QString base = ConfigFolder();
     const auto key = KeyPath(path);
     if (base.isEmpty() || !key)
         return false;

@@ -4,11 +4,18 @@
 // named 32-bit integer values, and are closed. On Windows this is the
 // registry (HKEY_CURRENT_USER); elsewhere a small per-user file under the
 // standard configuration folder (XDG_CONFIG_HOME).
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// The program's folder in the user's configuration folder, where the store
+// and what else the program keeps for the user live; empty where the user
+// has no configuration folder (then nothing is kept).
+QString ConfigFolder();
 
 class SettingsKey {
 public:

@@ -6,9 +6,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,6 +15,7 @@
 #include <optional>
 
 #include "platform/PortalPicker.h"
+#include "tests/support/PrivateBus.h"
 
 namespace {
 
@@ -100,46 +98,21 @@ public slots:
 
 class PortalPickerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new QTemporaryDir;
-        // A bus with nothing to start on demand: only what the test puts there.
-        const QString config = dir_->filePath("bus.conf");
-        QFile f(config);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
-                    .arg(dir_->path())
-                    .toUtf8());
-        f.close();
-        daemon_ = new QProcess;
-        daemon_->start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
-        ASSERT_TRUE(daemon_->waitForStarted(5000)) << "dbus-daemon is not installed";
-        ASSERT_TRUE(daemon_->waitForReadyRead(5000));
-        address_ = QString::fromUtf8(daemon_->readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
-    }
+    static void SetUpTestSuite() { bus_ = new testsupport::PrivateBus; }
     static void TearDownTestSuite()
     {
-        if (daemon_) {
-            daemon_->kill();
-            daemon_->waitForFinished(5000);
-        }
-        delete daemon_;
-        delete dir_;
-        daemon_ = nullptr;
-        dir_ = nullptr;
+        delete bus_;
+        bus_ = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_FALSE(address_.isEmpty());
+        ASSERT_FALSE(bus_->Address().isEmpty()) << bus_->Why().toStdString();
         static int n = 0;
         serviceName_ = QString("portal-%1").arg(++n);
         clientName_ = QString("client-%1").arg(n);
-        service_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, serviceName_));
-        client_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, clientName_));
+        service_ = std::make_unique<QDBusConnection>(bus_->Connect(serviceName_));
+        client_ = std::make_unique<QDBusConnection>(bus_->Connect(clientName_));
         ASSERT_TRUE(service_->isConnected() && client_->isConnected());
         portal_ = std::make_unique<FakeScreenshotPortal>(*service_);
         picker_ = platform::CreatePortalPicker(*client_);
@@ -199,18 +172,14 @@ protected:
         return outcome;
     }
 
-    static QTemporaryDir* dir_;
-    static QProcess* daemon_;
-    static QString address_;
+    static testsupport::PrivateBus* bus_;
     QString serviceName_, clientName_;
     std::unique_ptr<QDBusConnection> service_, client_;
     std::unique_ptr<FakeScreenshotPortal> portal_;
     std::unique_ptr<platform::DesktopPicker> picker_;
 };
 
-QTemporaryDir* PortalPickerTest::dir_ = nullptr;
-QProcess* PortalPickerTest::daemon_ = nullptr;
-QString PortalPickerTest::address_;
+testsupport::PrivateBus* PortalPickerTest::bus_ = nullptr;
 
 TEST_F(PortalPickerTest, ProbeFindsThePickerOnlyWhereThePortalOffersIt)
 {

@@ -1,0 +1,338 @@
+#include "platform/PortalCast.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <fcntl.h>
+
+#include "platform/PortalRequest.h"
+#include "platform/SettingsStore.h"
+
+namespace platform {
+
+namespace {
+
+const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
+const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
+constexpr uint kMonitorSources = 1;
+constexpr uint kPointerAsMetadata = 4;
+constexpr uint kPersistUntilRevoked = 2;
+// Starting the portal on demand takes a moment; one that has not answered
+// by then is taken as absent.
+constexpr int kProbeTimeoutMs = 10000;
+// A restore token is an opaque short text; anything longer is not one.
+constexpr qint64 kMaxTokenBytes = 4096;
+
+QString ProbeFailure(const QDBusError& e)
+{
+    switch (e.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return QStringLiteral("no desktop portal answers");
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownProperty:
+    case QDBusError::UnknownObject:
+    case QDBusError::InvalidArgs:
+        return QStringLiteral("the desktop portal offers no screen cast");
+    default:
+        return QStringLiteral("the desktop portal could not be asked (%1)").arg(e.message());
+    }
+}
+
+uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
+
+// A path the portal gives as a string or as an object path.
+QString PathOf(const QVariant& v)
+{
+    if (v.canConvert<QDBusObjectPath>() && v.userType() == qMetaTypeId<QDBusObjectPath>())
+        return v.value<QDBusObjectPath>().path();
+    return v.toString();
+}
+
+// A pair of integers, (ii).
+std::optional<QPoint> PairOf(const QVariant& v)
+{
+    if (!v.canConvert<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument arg = v.value<QDBusArgument>();
+    if (arg.currentSignature() != QLatin1String("(ii)"))
+        return std::nullopt;
+    int a = 0, b = 0;
+    arg.beginStructure();
+    arg >> a >> b;
+    arg.endStructure();
+    return QPoint(a, b);
+}
+
+// The streams of a started cast, a(ua{sv}): a node and its monitor's place.
+std::vector<CastStream> StreamsOf(const QVariant& v)
+{
+    std::vector<CastStream> streams;
+    if (!v.canConvert<QDBusArgument>())
+        return streams;
+    const QDBusArgument arg = v.value<QDBusArgument>();
+    if (arg.currentSignature() != QLatin1String("a(ua{sv})"))
+        return streams;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        quint32 node = 0;
+        QVariantMap props;
+        arg.beginStructure();
+        arg >> node >> props;
+        arg.endStructure();
+        const auto position = PairOf(props.value(QStringLiteral("position")));
+        const auto size = PairOf(props.value(QStringLiteral("size")));
+        CastStream s;
+        s.node = node;
+        if (size && size->x() > 0 && size->y() > 0)
+            s.rect = QRect(position.value_or(QPoint()), QSize(size->x(), size->y()));
+        streams.push_back(s);
+    }
+    arg.endArray();
+    return streams;
+}
+
+QString ReadToken()
+{
+    QFile f(ScreenCastPortal::TokenFile());
+    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.read(kMaxTokenBytes + 1)).trimmed().left(int(kMaxTokenBytes));
+}
+
+void WriteToken(const QString& token)
+{
+    const QString file = ScreenCastPortal::TokenFile();
+    if (file.isEmpty() || token.isEmpty() || token.size() > kMaxTokenBytes)
+        return;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile f(file);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(token.toUtf8() + '\n');
+        f.commit();
+    }
+}
+
+} // namespace
+
+ScreenCastPortal::ScreenCastPortal(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), requests_(std::make_unique<PortalRequests>(bus))
+{
+}
+
+ScreenCastPortal::~ScreenCastPortal()
+{
+    done_ = nullptr;
+    Stop();
+}
+
+QString ScreenCastPortal::TokenFile()
+{
+    const QString folder = ConfigFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/screen-cast-token");
+}
+
+void ScreenCastPortal::Start(const QString& parentWindow, Done done)
+{
+    if (done_ || !session_.isEmpty()) {
+        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, QStringLiteral("a screen cast is already open")); });
+        return;
+    }
+    done_ = std::move(done);
+    parentWindow_ = parentWindow;
+    QDBusConnection& bus = requests_->Bus();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, this, [this] { Fail(QStringLiteral("there is no session bus")); });
+        return;
+    }
+    // What this desktop's cast can do, before anything is shown to the user.
+    QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("GetAll"));
+    get << kScreenCast;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kProbeTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (!done_)
+            return;
+        const QDBusPendingReply<QVariantMap> reply = *w;
+        if (reply.isError()) {
+            Fail(ProbeFailure(reply.error()));
+            return;
+        }
+        const QVariantMap props = reply.value();
+        if (!props.contains(QStringLiteral("AvailableSourceTypes"))) {
+            Fail(QStringLiteral("the desktop portal offers no screen cast"));
+            return;
+        }
+        version_ = UintOf(props.value(QStringLiteral("version")));
+        if (!(UintOf(props.value(QStringLiteral("AvailableSourceTypes"))) & kMonitorSources)) {
+            Fail(QStringLiteral("the desktop's screen cast cannot show monitors"));
+            return;
+        }
+        if (!(UintOf(props.value(QStringLiteral("AvailableCursorModes"))) & kPointerAsMetadata)) {
+            Fail(QStringLiteral("the desktop's screen cast does not tell where the pointer is"));
+            return;
+        }
+        requests_->Call(kScreenCast, QStringLiteral("CreateSession"), {},
+                        {{QStringLiteral("session_handle_token"), requests_->Token()}},
+                        [this](uint response, const QVariantMap& results, const QString& error) {
+                            Step(QStringLiteral("opening a session"), response, error, [this, results] {
+                                session_ = PathOf(results.value(QStringLiteral("session_handle")));
+                                if (session_.isEmpty()) {
+                                    Fail(QStringLiteral("the desktop portal gave no session"));
+                                    return;
+                                }
+                                ListenForClose(true);
+                                SelectSources();
+                            });
+                        });
+    });
+}
+
+void ScreenCastPortal::Step(const QString& stepName, uint response, const QString& error,
+                            const std::function<void()>& next)
+{
+    if (!done_)
+        return;
+    if (!error.isEmpty()) {
+        Fail(error);
+        return;
+    }
+    if (response == 1) {
+        Done done = std::move(done_);
+        done_ = nullptr;
+        Stop();
+        done(Result::Refused, {}, QStringLiteral("the screen cast was not allowed"));
+        return;
+    }
+    if (response != 0) {
+        Fail(QStringLiteral("the desktop ended the screen cast while %1 (code %2)").arg(stepName).arg(response));
+        return;
+    }
+    next();
+}
+
+void ScreenCastPortal::SelectSources()
+{
+    QVariantMap options{{QStringLiteral("types"), kMonitorSources},
+                        {QStringLiteral("multiple"), true},
+                        {QStringLiteral("cursor_mode"), kPointerAsMetadata}};
+    if (version_ >= 4) {
+        options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
+        const QString token = ReadToken();
+        if (!token.isEmpty())
+            options.insert(QStringLiteral("restore_token"), token);
+    }
+    requests_->Call(kScreenCast, QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(session_))},
+                    options, [this](uint response, const QVariantMap&, const QString& error) {
+                        Step(QStringLiteral("choosing the monitors"), response, error,
+                             [this] { StartSession(parentWindow_); });
+                    });
+}
+
+void ScreenCastPortal::StartSession(const QString& parentWindow)
+{
+    requests_->Call(kScreenCast, QStringLiteral("Start"),
+                    {QVariant::fromValue(QDBusObjectPath(session_)), parentWindow}, {},
+                    [this](uint response, const QVariantMap& results, const QString& error) {
+                        Step(QStringLiteral("starting"), response, error, [this, results] {
+                            std::vector<CastStream> streams = StreamsOf(results.value(QStringLiteral("streams")));
+                            if (streams.empty()) {
+                                Fail(QStringLiteral("the screen cast holds no monitor"));
+                                return;
+                            }
+                            OpenRemote(std::move(streams), results.value(QStringLiteral("restore_token")).toString());
+                        });
+                    });
+}
+
+void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString& token)
+{
+    QDBusMessage open = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast,
+                                                       QStringLiteral("OpenPipeWireRemote"));
+    open << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap();
+    auto* watcher = new QDBusPendingCallWatcher(requests_->Bus().asyncCall(open), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, token, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (!done_)
+                    return;
+                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+                if (reply.isError() || !reply.value().isValid()) {
+                    Fail(reply.isError() ? reply.error().message() : QStringLiteral("the desktop gave no screen cast to read"));
+                    return;
+                }
+                // The reply's descriptor closes with it: the receiver gets its own.
+                CastGrant grant;
+                grant.pipeWireFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 3);
+                grant.streams = streams;
+                if (grant.pipeWireFd < 0) {
+                    Fail(QStringLiteral("the screen cast could not be opened"));
+                    return;
+                }
+                // Every run hands back a new token; the one it was given is spent.
+                WriteToken(token);
+                started_ = true;
+                Done done = std::move(done_);
+                done_ = nullptr;
+                done(Result::Started, grant, QString());
+            });
+}
+
+void ScreenCastPortal::Fail(const QString& why)
+{
+    Done done = std::move(done_);
+    done_ = nullptr;
+    Stop();
+    if (done)
+        done(Result::Failed, {}, why);
+}
+
+void ScreenCastPortal::Stop()
+{
+    started_ = false;
+    if (session_.isEmpty())
+        return;
+    ListenForClose(false);
+    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_, kSession, QStringLiteral("Close"));
+    requests_->Bus().asyncCall(close);
+    session_.clear();
+}
+
+void ScreenCastPortal::ListenForClose(bool on)
+{
+    if (on)
+        requests_->Bus().connect(kPortalService, session_, kSession, QStringLiteral("Closed"), this,
+                                 SLOT(SessionClosed()));
+    else
+        requests_->Bus().disconnect(kPortalService, session_, kSession, QStringLiteral("Closed"), this,
+                                    SLOT(SessionClosed()));
+}
+
+void ScreenCastPortal::SessionClosed()
+{
+    const bool wasStarted = started_;
+    ListenForClose(false);
+    session_.clear();
+    started_ = false;
+    if (done_) {
+        Fail(QStringLiteral("the desktop closed the screen cast"));
+        return;
+    }
+    if (wasStarted && Closed)
+        Closed(QStringLiteral("the desktop ended the screen cast"));
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// A screen cast of every monitor through the desktop portal
+// (org.freedesktop.portal.ScreenCast), with the pointer's position sent
+// along as metadata. The first cast asks the user in the desktop's share
+// dialog; the portal's restore token, kept in the user's configuration
+// folder, lets later runs start without asking again.
+#include <QDBusConnection>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class PortalRequests;
+
+struct CastStream {
+    quint32 node = 0;  // the PipeWire node to connect to
+    QRect rect;        // the monitor's place on the desktop, as the portal gives it
+};
+
+// What a started cast hands over: the PipeWire remote to read the streams
+// from (a file descriptor the receiver then owns) and one stream a monitor.
+struct CastGrant {
+    int pipeWireFd = -1;
+    std::vector<CastStream> streams;
+};
+
+class ScreenCastPortal : public QObject {
+    Q_OBJECT
+public:
+    enum class Result { Started, Refused, Failed };
+    // `grant` is set when Started; `why` says what failed, in words for the user.
+    using Done = std::function<void(Result result, const CastGrant& grant, const QString& why)>;
+
+    explicit ScreenCastPortal(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~ScreenCastPortal() override;
+
+    // Starts the cast over the window named `parentWindow` ("" when it
+    // cannot be named). `done` runs once, later. While a session is open,
+    // another Start fails.
+    void Start(const QString& parentWindow, Done done);
+    // Ends the session, if any. No `Closed` follows.
+    void Stop();
+    // Where the restore token is kept; empty without a configuration folder.
+    static QString TokenFile();
+
+    // Runs when the desktop ends a started cast (the user stopped sharing).
+    std::function<void(const QString& why)> Closed;
+
+private slots:
+    void SessionClosed();
+
+private:
+    void Fail(const QString& why);
+    void Step(const QString& stepName, uint response, const QString& error, const std::function<void()>& next);
+    void SelectSources();
+    void StartSession(const QString& parentWindow);
+    void OpenRemote(std::vector<CastStream> streams, const QString& token);
+    void ListenForClose(bool on);
+
+    std::unique_ptr<PortalRequests> requests_;
+    Done done_;
+    QString session_;
+    QString parentWindow_;
+    uint version_ = 0;
+    bool started_ = false;
+};
+
+} // namespace platform

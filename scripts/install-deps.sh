@@ -14,6 +14,7 @@ packages=(
   sway swaybg grim slurp wl-clipboard libwayland-dev libwayland-bin
   dbus-daemon dbus-bin pipewire pipewire-bin wireplumber
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk python3-gi
+  libpipewire-0.3-dev
 )
 
 missing=()

@@ -377,8 +377,13 @@ void TMainForm::FormCreate()
     });
     FLive = platform::Screen().Live();
     FScreenHeld = true;
-    if (!FLive)
+    if (!FLive) {
         ShowNoLiveSampling();
+        // A desktop that lets the screen be read once the user agrees: ask
+        // at once, the desktop's dialog comes up beside the window.
+        if (platform::Screen().CanAskToGoLive())
+            QTimer::singleShot(0, this, [this] { AskToGoLive(false); });
+    }
     FSampleBitmap = QImage();
 
     // The stored method; anything unreadable, and any method this program
@@ -445,6 +450,64 @@ void TMainForm::ShowNoLiveSampling()
         if (self)
             self->DesktopPickerFound(available, why);
     });
+}
+
+QString TMainForm::LiveStoppedText(const QString& why)
+{
+    return "Live sampling stopped (" + why + "): press the pick button to start it again";
+}
+
+void TMainForm::AskToGoLive(bool pickIfRefused)
+{
+    if (askingToGoLive_ || closed_)
+        return;
+    askingToGoLive_ = true;
+    QPointer<TMainForm> self(this);
+    platform::Screen().AskToGoLive(platform::PortalWindowHandle(this), [self, pickIfRefused](bool agreed, const QString&) {
+        if (!self)
+            return;
+        self->askingToGoLive_ = false;
+        // Agreed, the source turns live with its first pictures and the next
+        // tick takes it up; refused, the desktop's own picker is what is left.
+        if (!agreed && pickIfRefused)
+            self->PickThroughDesktop();
+    });
+}
+
+void TMainForm::FollowLiveState()
+{
+    const platform::ScreenSource& screen = platform::Screen();
+    const bool live = screen.Live();
+    if (live == FLive)
+        return;
+    if (live)
+        EnterLive();
+    else
+        LeaveLive(screen.WhyNotLive());
+}
+
+void TMainForm::EnterLive()
+{
+    FLive = true;
+    liveLost_ = false;
+    Label5->show();
+    LabelNetscapeColor->setGeometry(70, 380, 440, 16);
+    suiButton1->setEnabled(true);
+    suiButton1->setToolTip("Pick From Screen!");
+    lastSampleDrawn_ = QImage();
+}
+
+void TMainForm::LeaveLive(const QString& why)
+{
+    // An overlay still up has nothing true to show any more.
+    if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+        overlay->close();
+    ShowNoLiveSampling();
+    FLive = false;
+    liveLost_ = true;
+    SayInInfoLine(LiveStoppedText(why.isEmpty() ? QStringLiteral("the desktop ended it") : why));
+    suiButton1->setEnabled(true);
+    suiButton1->setToolTip("Start following the pointer again");
 }
 
 void TMainForm::DesktopPickerFound(bool available, const QString& why)
@@ -617,7 +680,10 @@ void TMainForm::StretchSample(int width, int height)
 
 void TMainForm::PickTmrTimer()
 {
-    if (!FScreenHeld || !FLive)
+    if (!FScreenHeld)
+        return;
+    FollowLiveState();
+    if (!FLive)
         return;
     platform::ScreenSource& screen = platform::Screen();
     // The pointer and the block under it are read together: one round trip
@@ -696,7 +762,10 @@ void TMainForm::HandColourToPickers(TColor P)
 void TMainForm::suiButton1Click()
 {
     if (!FLive) {
-        PickThroughDesktop();
+        if (liveLost_ && platform::Screen().CanAskToGoLive())
+            AskToGoLive(true);
+        else
+            PickThroughDesktop();
         return;
     }
     PickTmr->start();

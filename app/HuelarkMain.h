@@ -154,6 +154,8 @@ public:
     // desktop's own picker to pick through, and without one.
     static const char* NoLiveSamplingText();
     static const char* NoPickerText();
+    // What the info line says when live sampling has stopped.
+    static QString LiveStoppedText(const QString& why);
     // The desktop's own picker is up, asked by the pick button.
     bool DesktopPickerUp() const { return desktopPickerUp_; }
 
@@ -163,6 +165,10 @@ protected:
 
 private:
     void ShowNoLiveSampling();
+    void AskToGoLive(bool pickIfRefused);
+    void FollowLiveState();
+    void EnterLive();
+    void LeaveLive(const QString& why);
     void DesktopPickerFound(bool available, const QString& why);
     void PickThroughDesktop();
     void DesktopPickDone(const platform::PickOutcome& outcome);
@@ -187,6 +193,8 @@ private:
     bool FLive = true;        // the screen source reads the desktop
     platform::DesktopPicker* desktopPicker_ = nullptr; // where it does not
     bool desktopPickerUp_ = false;
+    bool askingToGoLive_ = false;
+    bool liveLost_ = false;   // was live, and the press of the pick button asks again
     std::string FColorName;
 
     TOptForm* optForm_ = nullptr;

@@ -1,6 +1,7 @@
-// Which screen reader the program uses: the X11 one wherever Qt runs on xcb
-// (it reads the root window far more cheaply than QScreen does), GDI on
-// Windows, QScreen everywhere else.
+// Which screen reader the program uses: in a Wayland session the screen cast
+// (the X root and QScreen show nothing true there), else the X11 one wherever
+// Qt runs on xcb (it reads the root window far more cheaply than QScreen
+// does), GDI on Windows, QScreen everywhere else.
 #include "platform/QtScreenSource.h"
 #include "platform/ScreenSource.h"
 
@@ -10,6 +11,9 @@
 
 #if defined(TINQUOR_HAVE_X11)
 #include "platform/X11ScreenSource.h"
+#endif
+#if defined(TINQUOR_HAVE_PIPEWIRE)
+#include "platform/PortalScreenSource.h"
 #endif
 #if defined(TINQUOR_HAVE_WIN32)
 #include "platform/WinScreenSource.h"
@@ -51,8 +55,13 @@ std::unique_ptr<ScreenSource> CreateNativeScreenSource()
 #if defined(TINQUOR_HAVE_WIN32)
     return std::make_unique<WinScreenSource>();
 #else
-    if (IsWaylandSession())
+    if (IsWaylandSession()) {
+#if defined(TINQUOR_HAVE_PIPEWIRE)
+        return CreatePortalScreenSource();
+#else
         return CreateNoScreenSource();
+#endif
+    }
 #if defined(TINQUOR_HAVE_X11)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         if (auto x11 = CreateX11ScreenSource())

@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,19 @@ public:
     // (a Wayland session) reads everything as off the screen and the
     // program shows no colour from it.
     virtual bool Live() const { return true; }
+    // Sources that read the desktop only once the desktop allows it (a screen
+    // cast the user approves in the desktop's own dialog): whether this one
+    // can ask, and the asking. `done` runs once, later, on the asking thread:
+    // whether the desktop agreed (the source turns live with its first
+    // pictures) and, when not, why.
+    virtual bool CanAskToGoLive() const { return false; }
+    virtual void AskToGoLive(const QString& parentWindow, std::function<void(bool agreed, const QString& why)> done)
+    {
+        (void)parentWindow;
+        done(false, QStringLiteral("this desktop cannot be asked"));
+    }
+    // Why a source that was live is no longer; empty while it is.
+    virtual QString WhyNotLive() const { return QString(); }
 
     // Pointer position on the screen.
     virtual QPoint CursorPos() = 0;
@@ -67,9 +83,9 @@ bool IsWaylandSession();
 // unknown. Live() is false.
 std::unique_ptr<ScreenSource> CreateNoScreenSource();
 
-// The source the program reads through. Made on first use: none in a
-// Wayland session; else the X11 reader on the xcb platform, the QScreen one
-// elsewhere (GDI on Windows).
+// The source the program reads through. Made on first use: in a Wayland
+// session the screen cast (live once the desktop has agreed to it); else the
+// X11 reader on the xcb platform, the QScreen one elsewhere (GDI on Windows).
 ScreenSource& Screen();
 // Replaces the process-wide source (tests put a synthetic screen here).
 void SetScreen(std::unique_ptr<ScreenSource> source);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "app/Controls.h"
 #include "app/Readouts.h"
@@ -213,6 +214,124 @@ TEST_F(NoLiveSamplingTest, AnAnswerAfterTheWindowHasGoneIsDropped)
     ASSERT_TRUE(picker_->pick);
     form_.reset();
     picker_->Answer(platform::PickOutcome::Picked, qRgb(1, 2, 3));
+}
+
+} // namespace
+
+namespace {
+
+// A screen that reads only once the desktop has agreed (a screen cast), with
+// the test answering for the desktop.
+class CastScreen : public platform::FakeScreenSource {
+public:
+    using FakeScreenSource::FakeScreenSource;
+    bool Live() const override { return live; }
+    bool CanAskToGoLive() const override { return true; }
+    void AskToGoLive(const QString& parentWindow, std::function<void(bool, const QString&)> done) override
+    {
+        ++asks;
+        parent = parentWindow;
+        answer = std::move(done);
+    }
+    QString WhyNotLive() const override { return why; }
+    void Answer(bool agreed)
+    {
+        ASSERT_TRUE(answer);
+        auto done = std::move(answer);
+        answer = nullptr;
+        done(agreed, agreed ? QString() : QString("the screen cast was not allowed"));
+    }
+
+    bool live = false;
+    int asks = 0;
+    QString parent, why;
+    std::function<void(bool, const QString&)> answer;
+};
+
+class ScreenCastTest : public NoLiveSamplingTest {
+protected:
+    void SetUp() override
+    {
+        NoLiveSamplingTest::SetUp();
+        QImage img(1024, 768, QImage::Format_RGB32);
+        img.fill(qRgb(200, 100, 50));
+        auto cast = std::make_unique<CastScreen>(img, QPoint(300, 200));
+        cast_ = cast.get();
+        platform::SetScreen(std::move(cast));
+    }
+    // The window once it has asked the desktop, at start.
+    TMainForm& Asked()
+    {
+        TMainForm& f = FormWithPicker(true);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return cast_->asks == 1; }, 2000));
+        return f;
+    }
+    CastScreen* cast_ = nullptr;
+};
+
+TEST_F(ScreenCastTest, TheWindowAsksAtStartAndFollowsOnceThePicturesCome)
+{
+    TMainForm& f = Asked();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText())) << "nothing read yet";
+    cast_->Answer(true);
+    f.PickTmrTimer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()))
+        << "agreed, but no picture has come yet";
+    cast_->live = true;
+    f.PickTmrTimer();
+    const TColor P = RGBColor(200, 100, 50);
+    EXPECT_EQ(f.MagPnl->Color(), P);
+    EXPECT_EQ(f.LabelNetscapeColor->text().toStdString(), InfoLine(P, ColorNameFor(P), QLocale()));
+    EXPECT_TRUE(f.Label5->isVisibleTo(&f));
+    EXPECT_EQ(f.Edit2->text().toStdString(), RGBTripleText(P) + "     ");
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+    EXPECT_EQ(f.suiButton1->toolTip(), "Pick From Screen!");
+}
+
+TEST_F(ScreenCastTest, RefusedTheWindowPicksThroughTheDesktopsPicker)
+{
+    TMainForm& f = Asked();
+    cast_->Answer(false);
+    f.PickTmrTimer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()));
+    f.suiButton1->click();
+    EXPECT_EQ(picker_->picks, 1);
+    EXPECT_EQ(cast_->asks, 1) << "a refusal is not asked again at every press";
+}
+
+TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
+{
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->live = true;
+    f.PickTmrTimer();
+
+    cast_->live = false;
+    cast_->why = "the desktop ended the screen cast";
+    f.PickTmrTimer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText("the desktop ended the screen cast"));
+    const QColor back = f.palette().color(QPalette::Window);
+    EXPECT_EQ(f.MagPnl->Color(), RGBColor(back.red(), back.green(), back.blue())) << "no colour it no longer reads";
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+
+    // The press asks the desktop again; refused, it picks through the
+    // desktop's picker instead.
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 2);
+    EXPECT_EQ(picker_->picks, 0);
+    cast_->Answer(false);
+    EXPECT_EQ(picker_->picks, 1);
+    picker_->Answer(platform::PickOutcome::Cancelled);
+
+    // Asked again and agreed, it follows again.
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 3);
+    cast_->Answer(true);
+    cast_->live = true;
+    f.PickTmrTimer();
+    EXPECT_EQ(f.MagPnl->Color(), RGBColor(200, 100, 50));
+    EXPECT_EQ(f.LabelNetscapeColor->text().toStdString(),
+              InfoLine(RGBColor(200, 100, 50), ColorNameFor(RGBColor(200, 100, 50)), QLocale()));
 }
 
 } // namespace

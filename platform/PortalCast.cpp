@@ -26,29 +26,8 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 constexpr uint kMonitorSources = 1;
 constexpr uint kPointerAsMetadata = 4;
 constexpr uint kPersistUntilRevoked = 2;
-// Starting the portal on demand takes a moment; one that has not answered
-// by then is taken as absent.
-constexpr int kProbeTimeoutMs = 10000;
 // A restore token is an opaque short text; anything longer is not one.
 constexpr qint64 kMaxTokenBytes = 4096;
-
-QString ProbeFailure(const QDBusError& e)
-{
-    switch (e.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return QStringLiteral("no desktop portal answers");
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownProperty:
-    case QDBusError::UnknownObject:
-    case QDBusError::InvalidArgs:
-        return QStringLiteral("the desktop portal offers no screen cast");
-    default:
-        return QStringLiteral("the desktop portal could not be asked (%1)").arg(e.message());
-    }
-}
 
 uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
 
@@ -161,14 +140,14 @@ void ScreenCastPortal::Start(const QString& parentWindow, Done done)
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("GetAll"));
     get << kScreenCast;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kProbeTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kPortalProbeTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         if (!done_)
             return;
         const QDBusPendingReply<QVariantMap> reply = *w;
         if (reply.isError()) {
-            Fail(ProbeFailure(reply.error()));
+            Fail(PortalProbeFailure(reply.error(), QStringLiteral("screen cast")));
             return;
         }
         const QVariantMap props = reply.value();

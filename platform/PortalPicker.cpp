@@ -18,27 +18,6 @@ namespace platform {
 namespace {
 
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
-// Starting the portal on demand takes a moment; a portal that has not
-// answered by then is taken as absent.
-constexpr int kProbeTimeoutMs = 10000;
-
-QString ProbeFailure(const QDBusError& e)
-{
-    switch (e.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return QStringLiteral("no desktop portal answers");
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownProperty:
-    case QDBusError::UnknownObject:
-    case QDBusError::InvalidArgs:
-        return QStringLiteral("the desktop portal offers no colour picker");
-    default:
-        return QStringLiteral("the desktop portal could not be asked (%1)").arg(e.message());
-    }
-}
 
 // A channel from 0 to 1 as 0..255, rounded to the nearest; a value that
 // rounds outside that range is no channel.
@@ -67,12 +46,12 @@ public:
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << kScreenshot << QStringLiteral("version");
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kProbeTimeoutMs), &requests_);
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kPortalProbeTimeoutMs), &requests_);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &requests_, [done](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QDBusVariant> reply = *w;
             if (reply.isError())
-                done(false, ProbeFailure(reply.error()));
+                done(false, PortalProbeFailure(reply.error(), QStringLiteral("colour picker")));
             else
                 done(true, QString());
         });

@@ -15,6 +15,24 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const char* const kResponseSlot = SLOT(Response(uint, QVariantMap, QDBusMessage));
 } // namespace
 
+QString PortalProbeFailure(const QDBusError& e, const QString& offering)
+{
+    switch (e.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return QStringLiteral("no desktop portal answers");
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownProperty:
+    case QDBusError::UnknownObject:
+    case QDBusError::InvalidArgs:
+        return QStringLiteral("the desktop portal offers no %1").arg(offering);
+    default:
+        return QStringLiteral("the desktop portal could not be asked (%1)").arg(e.message());
+    }
+}
+
 PortalRequests::PortalRequests(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus)
 {
     // A portal that goes away while the user is at its dialog never answers.

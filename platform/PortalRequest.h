@@ -10,12 +10,20 @@
 #include <functional>
 #include <map>
 
+class QDBusError;
 class QDBusMessage;
 
 namespace platform {
 
 inline const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 inline const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+// Starting the portal on demand takes a moment; one that has not answered
+// the first question by then is taken as absent.
+constexpr int kPortalProbeTimeoutMs = 10000;
+
+// Why asking the portal about one of its interfaces failed, in words for the
+// user: no portal at all, or no `offering` ("colour picker", "screen cast").
+QString PortalProbeFailure(const QDBusError& error, const QString& offering);
 
 class PortalRequests : public QObject {
     Q_OBJECT

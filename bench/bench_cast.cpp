@@ -1,5 +1,5 @@
 // Reads from the latest screen-cast frames, as the ticks make them on a
-// Wayland desktop, and the copy of a new frame the cast's thread makes:
+// Wayland desktop, and what taking in a new frame costs the cast's thread:
 //   bench_cast
 #include "bench/BenchMain.h"
 #include "platform/CastFrames.h"
@@ -54,16 +54,20 @@ void BM_CastGrab(benchmark::State& state)
 }
 BENCHMARK(BM_CastGrab)->Args({44, 28})->Args({1920, 1080});
 
-// A new picture from the cast: copied once into the spare buffer and swapped in.
-void BM_CastPutFrame(benchmark::State& state)
+// A new picture from the cast: held where PipeWire delivered it, the one
+// before handed back.
+void BM_CastHoldFrame(benchmark::State& state)
 {
     platform::CastFrames frames;
     frames.SetMonitors({QRect(QPoint(), kMonitor)});
     std::vector<uchar> bytes(size_t(kMonitor.width()) * kMonitor.height() * 4, 0x40);
+    int released = 0;
     for (auto _ : state)
-        frames.PutFrame(0, bytes.data(), kMonitor, kMonitor.width() * 4, platform::CastFrames::Layout::BGRx);
+        frames.HoldFrame(0, bytes.data(), kMonitor, kMonitor.width() * 4, platform::CastFrames::Layout::BGRx,
+                         [&released] { ++released; });
+    benchmark::DoNotOptimize(released);
 }
-BENCHMARK(BM_CastPutFrame);
+BENCHMARK(BM_CastHoldFrame);
 
 } // namespace
 

@@ -14,65 +14,94 @@ namespace {
 // One frame pixel, as the program's colour (red in the low byte).
 TColor ColourOf(QRgb pixel) { return RGBColor(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
 
-void CopyRow(const uchar* from, QRgb* to, int width, CastFrames::Layout layout)
+QRgb PixelOf(const uchar* p, CastFrames::Layout layout)
 {
     switch (layout) {
-    case CastFrames::Layout::BGRx:
-        // Blue, green, red, unused: a little-endian 0xffRRGGBB once the
-        // unused byte is set.
-        std::memcpy(to, from, size_t(width) * 4);
-        for (int x = 0; x < width; ++x)
-            to[x] |= 0xFF000000u;
-        return;
-    case CastFrames::Layout::RGBx:
-        for (int x = 0; x < width; ++x, from += 4)
-            to[x] = qRgb(from[0], from[1], from[2]);
-        return;
-    case CastFrames::Layout::xRGB:
-        for (int x = 0; x < width; ++x, from += 4)
-            to[x] = qRgb(from[1], from[2], from[3]);
-        return;
-    case CastFrames::Layout::xBGR:
-        for (int x = 0; x < width; ++x, from += 4)
-            to[x] = qRgb(from[3], from[2], from[1]);
-        return;
+    case CastFrames::Layout::BGRx: return qRgb(p[2], p[1], p[0]);
+    case CastFrames::Layout::RGBx: return qRgb(p[0], p[1], p[2]);
+    case CastFrames::Layout::xRGB: return qRgb(p[1], p[2], p[3]);
+    case CastFrames::Layout::xBGR: return qRgb(p[3], p[2], p[1]);
     }
+    return 0xFFFFFFFFu;
 }
 
 } // namespace
 
+QRgb CastFrames::Frame::At(QPoint p) const { return PixelOf(data + qsizetype(p.y()) * stride + p.x() * 4, layout); }
+
+void CastFrames::Frame::Row(int y, int x, int width, QRgb* out) const
+{
+    const uchar* from = data + qsizetype(y) * stride + qsizetype(x) * 4;
+    if (layout == Layout::BGRx) {
+        // Blue, green, red, unused: a little-endian 0xffRRGGBB once the
+        // unused byte is set.
+        std::memcpy(out, from, size_t(width) * 4);
+        for (int i = 0; i < width; ++i)
+            out[i] |= 0xFF000000u;
+        return;
+    }
+    for (int i = 0; i < width; ++i, from += 4)
+        out[i] = PixelOf(from, layout);
+}
+
 void CastFrames::SetMonitors(std::vector<QRect> rects)
 {
+    ReleaseFrames();
     std::lock_guard lock(mutex_);
     monitors_.clear();
     for (const QRect& r : rects)
-        monitors_.push_back({r, QImage(), QImage()});
+        monitors_.push_back({r, Frame()});
     pointerMonitor_ = -1;
     pointerSeen_ = false;
+}
+
+void CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
+                           std::function<void()> release)
+{
+    std::function<void()> previous;
+    {
+        std::lock_guard lock(mutex_);
+        if (!data || size.isEmpty() || stride < size.width() * 4 || monitor < 0 || monitor >= int(monitors_.size())) {
+            previous = std::move(release);
+        } else {
+            Frame& f = monitors_[size_t(monitor)].frame;
+            previous = std::move(f.release);
+            f = {data, size, stride, layout, std::move(release)};
+        }
+    }
+    // No reader can still be on the old frame: they read under the lock.
+    if (previous)
+        previous();
 }
 
 void CastFrames::PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout)
 {
     if (!data || size.isEmpty() || stride < size.width() * 4)
         return;
-    QImage next;
+    auto copy = std::make_shared<std::vector<uchar>>(data, data + qsizetype(stride) * size.height());
+    HoldFrame(monitor, copy->data(), size, stride, layout, [copy]() mutable { copy.reset(); });
+}
+
+void CastFrames::ReleaseFrames()
+{
+    std::vector<std::function<void()>> releases;
     {
         std::lock_guard lock(mutex_);
-        if (monitor < 0 || monitor >= int(monitors_.size()))
-            return;
-        // The back picture belongs to this thread between swaps.
-        next = std::move(monitors_[size_t(monitor)].back);
+        for (Monitor& m : monitors_) {
+            if (m.frame.release)
+                releases.push_back(std::move(m.frame.release));
+            m.frame = Frame();
+        }
     }
-    if (next.size() != size || next.format() != QImage::Format_RGB32)
-        next = QImage(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        CopyRow(data + qsizetype(y) * stride, reinterpret_cast<QRgb*>(next.scanLine(y)), size.width(), layout);
+    for (auto& release : releases)
+        release();
+}
+
+void CastFrames::ForgetFrame(int monitor)
+{
     std::lock_guard lock(mutex_);
-    if (monitor >= int(monitors_.size()))
-        return;
-    Monitor& m = monitors_[size_t(monitor)];
-    m.back = std::move(m.front);
-    m.front = std::move(next);
+    if (monitor >= 0 && monitor < int(monitors_.size()))
+        monitors_[size_t(monitor)].frame = Frame();
 }
 
 void CastFrames::PutPointer(int monitor, std::optional<QPoint> framePos)
@@ -105,25 +134,25 @@ bool CastFrames::Ready() const
     std::lock_guard lock(mutex_);
     if (monitors_.empty() || !pointerSeen_)
         return false;
-    return std::all_of(monitors_.begin(), monitors_.end(), [](const Monitor& m) { return !m.front.isNull(); });
+    return std::all_of(monitors_.begin(), monitors_.end(), [](const Monitor& m) { return m.frame.Has(); });
 }
 
 std::optional<QPoint> CastFrames::ToFrame(const Monitor& m, QPoint p) const
 {
-    if (m.front.isNull() || !m.rect.contains(p))
+    if (!m.frame.Has() || !m.rect.contains(p))
         return std::nullopt;
-    const qreal sx = qreal(m.front.width()) / m.rect.width(), sy = qreal(m.front.height()) / m.rect.height();
+    const qreal sx = qreal(m.frame.size.width()) / m.rect.width(), sy = qreal(m.frame.size.height()) / m.rect.height();
     const QPoint f(qFloor((p.x() - m.rect.x()) * sx), qFloor((p.y() - m.rect.y()) * sy));
-    if (!m.front.rect().contains(f))
+    if (!QRect(QPoint(), m.frame.size).contains(f))
         return std::nullopt;
     return f;
 }
 
 QPoint CastFrames::ToDesktop(const Monitor& m, QPoint f) const
 {
-    if (m.front.isNull())
+    if (!m.frame.Has())
         return m.rect.topLeft() + f;
-    const qreal sx = qreal(m.rect.width()) / m.front.width(), sy = qreal(m.rect.height()) / m.front.height();
+    const qreal sx = qreal(m.rect.width()) / m.frame.size.width(), sy = qreal(m.rect.height()) / m.frame.size.height();
     return m.rect.topLeft() + QPoint(qFloor(f.x() * sx), qFloor(f.y() * sy));
 }
 
@@ -131,7 +160,7 @@ TColor CastFrames::PixelLocked(QPoint p) const
 {
     for (const Monitor& m : monitors_)
         if (const auto f = ToFrame(m, p))
-            return ColourOf(m.front.pixel(*f));
+            return ColourOf(m.frame.At(*f));
     return clInvalid;
 }
 
@@ -175,11 +204,11 @@ QPoint CastFrames::PointerAndBlock(int n, TColor* out) const
     // Around the pointer's own frame pixel: its neighbours are the frame's,
     // at every scale. Beyond the frame's edge, whatever the desktop shows there.
     const Monitor& m = monitors_[size_t(pointerMonitor_)];
+    const QRect frame(QPoint(), m.frame.size);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const QPoint f = pointerFramePos_ + QPoint(x - n / 2, y - n / 2);
-            out[y * n + x] = !m.front.isNull() && m.front.rect().contains(f) ? ColourOf(m.front.pixel(f))
-                                                                              : PixelLocked(ToDesktop(m, f));
+            out[y * n + x] = m.frame.Has() && frame.contains(f) ? ColourOf(m.frame.At(f)) : PixelLocked(ToDesktop(m, f));
         }
     return p;
 }
@@ -191,19 +220,19 @@ QImage CastFrames::Grab(const QRect& rect) const
     std::lock_guard lock(mutex_);
     for (const Monitor& m : monitors_) {
         const QRect part = m.rect & rect;
-        if (part.isEmpty() || m.front.isNull())
+        if (part.isEmpty() || !m.frame.Has())
             continue;
-        if (m.front.size() == m.rect.size()) {
+        if (m.frame.size == m.rect.size()) {
             // One frame pixel a desktop pixel: whole rows at once.
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memcpy(out.scanLine(y - rect.y()) + (part.x() - rect.x()) * 4,
-                            m.front.constScanLine(y - m.rect.y()) + (part.x() - m.rect.x()) * 4, size_t(part.width()) * 4);
+                m.frame.Row(y - m.rect.y(), part.x() - m.rect.x(), part.width(),
+                            reinterpret_cast<QRgb*>(out.scanLine(y - rect.y())) + (part.x() - rect.x()));
             continue;
         }
         for (int y = part.top(); y <= part.bottom(); ++y)
             for (int x = part.left(); x <= part.right(); ++x)
                 if (const auto f = ToFrame(m, QPoint(x, y)))
-                    out.setPixel(x - rect.x(), y - rect.y(), m.front.pixel(*f));
+                    out.setPixel(x - rect.x(), y - rect.y(), m.frame.At(*f));
     }
     return out;
 }

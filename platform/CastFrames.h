@@ -2,7 +2,9 @@
 // The latest picture of each monitor of a screen cast, and where the pointer
 // is on them. The cast's thread puts frames and pointer positions in; the
 // user-interface thread reads pixels out without waiting on the cast: a lock
-// is held only to swap a finished frame in and for each read.
+// is held only to swap a frame in and for each read. A frame is read where
+// the cast delivered it (its shared memory, held until the next one comes),
+// so a new picture costs no copy: the ticks read a few pixels of it.
 //
 // Each monitor has a rectangle on the desktop, in the program's screen
 // coordinates, and frames of its own pixel size. When the two differ (a
@@ -13,6 +15,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -30,8 +34,19 @@ public:
     // and the pointer.
     void SetMonitors(std::vector<QRect> rects);
 
-    // Cast side. A frame of `size` pixels, `stride` bytes a row.
+    // Cast side. A frame of `size` pixels, `stride` bytes a row, read where
+    // it lies until the next frame of that monitor replaces it; then
+    // `release` runs, on the thread that put the next one in.
+    void HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
+                   std::function<void()> release);
+    // The same for a frame the caller does not keep: it is copied.
     void PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout);
+    // Lets go of every held frame (their release runs here); readers then
+    // see nothing until new frames come.
+    void ReleaseFrames();
+    // The memory of a monitor's held frame is going away under it: readers
+    // see nothing of that monitor until its next frame, and no release runs.
+    void ForgetFrame(int monitor);
     // The pointer on a monitor, in that monitor's frame pixels; nothing when
     // it is not on that monitor.
     void PutPointer(int monitor, std::optional<QPoint> framePos);
@@ -52,10 +67,19 @@ public:
     QImage Grab(const QRect& rect) const;
 
 private:
+    struct Frame {
+        const uchar* data = nullptr;
+        QSize size;
+        int stride = 0;
+        Layout layout = Layout::BGRx;
+        std::function<void()> release;
+        bool Has() const { return data != nullptr; }
+        QRgb At(QPoint p) const;
+        void Row(int y, int x, int width, QRgb* out) const;
+    };
     struct Monitor {
         QRect rect;
-        QImage front;  // what readers see
-        QImage back;   // what the cast fills next
+        Frame frame;
     };
     // Desktop point to frame pixel of monitor m; nothing when off its frame.
     std::optional<QPoint> ToFrame(const Monitor& m, QPoint p) const;

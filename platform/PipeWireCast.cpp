@@ -48,6 +48,7 @@ struct PipeWireCast::Impl {
         spa_hook listener{};
         QSize size;
         std::optional<CastFrames::Layout> layout;
+        pw_buffer* held = nullptr;  // the picture readers see, kept from PipeWire
     };
 
     PipeWireCast* owner = nullptr;
@@ -62,6 +63,9 @@ struct PipeWireCast::Impl {
     {
         if (loop)
             pw_thread_loop_lock(loop);
+        // The held pictures go back before their streams go.
+        if (frames)
+            frames->ReleaseFrames();
         for (auto& s : streams)
             if (s->stream)
                 pw_stream_destroy(s->stream);
@@ -159,17 +163,36 @@ struct PipeWireCast::Impl {
             frames->PutPointer(s.monitor, std::nullopt);
     }
 
-    void TakePicture(const Stream& s, const pw_buffer* b)
+    // Holds the picture of `b` for the readers: true when it is held (it goes
+    // back to PipeWire when the next picture is held), false when unusable.
+    bool TakePicture(Stream& s, pw_buffer* b)
     {
         if (!s.layout || s.size.isEmpty())
-            return;
+            return false;
         const spa_data& d = b->buffer->datas[0];
         const int stride = d.chunk->stride > 0 ? d.chunk->stride : s.size.width() * 4;
         const uint64_t offset = d.chunk->offset % std::max<uint32_t>(d.maxsize, 1);
         const uint64_t needed = offset + uint64_t(stride) * (s.size.height() - 1) + uint64_t(s.size.width()) * 4;
         if (stride < s.size.width() * 4 || needed > d.maxsize)
-            return;
-        frames->PutFrame(s.monitor, static_cast<const uchar*>(d.data) + offset, s.size, stride, *s.layout);
+            return false;
+        Stream* stream = &s;
+        frames->HoldFrame(s.monitor, static_cast<const uchar*>(d.data) + offset, s.size, stride, *s.layout,
+                          [stream, b] {
+                              if (stream->held == b)
+                                  stream->held = nullptr;
+                              pw_stream_queue_buffer(stream->stream, b);
+                          });
+        s.held = b;
+        return true;
+    }
+
+    static void OnRemoveBuffer(void* data, pw_buffer* b)
+    {
+        auto* s = static_cast<Stream*>(data);
+        if (s->held == b) {
+            s->impl->frames->ForgetFrame(s->monitor);
+            s->held = nullptr;
+        }
     }
 
     static void OnProcess(void* data)
@@ -188,10 +211,8 @@ struct PipeWireCast::Impl {
                 pw_stream_queue_buffer(s->stream, b);
             }
         }
-        if (newest) {
-            s->impl->TakePicture(*s, newest);
+        if (newest && !s->impl->TakePicture(*s, newest))
             pw_stream_queue_buffer(s->stream, newest);
-        }
     }
 };
 
@@ -210,6 +231,7 @@ const pw_stream_events kStreamEvents = [] {
     e.state_changed = &PipeWireCast::Impl::OnStateChanged;
     e.param_changed = &PipeWireCast::Impl::OnParamChanged;
     e.process = &PipeWireCast::Impl::OnProcess;
+    e.remove_buffer = &PipeWireCast::Impl::OnRemoveBuffer;
     return e;
 }();
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the streams of a screen cast from PipeWire, on a thread of its own,
-// into CastFrames: the latest frame of every monitor, and the pointer from
-// the cursor metadata the desktop sends along (also in buffers that carry
-// no new picture). Shared-memory buffers only: no GPU is assumed.
+// into CastFrames: the latest picture of every monitor, held in PipeWire's
+// own buffer until the next one comes (no copy), and the pointer from the
+// cursor metadata the desktop sends along (also in buffers that carry no new
+// picture). Shared-memory buffers only: no GPU is assumed.
 #include <QString>
 
 #include <atomic>

@@ -140,6 +140,32 @@ TEST_F(TwoMonitorCast, ThePointerIsKnownOnceSeenAndKeptWhenItLeaves)
     EXPECT_EQ(waiting.Pixel(QPoint(12, 0)), clInvalid);
 }
 
+TEST(CastFrames, AHeldFrameGoesBackWhenTheNextComesOrAllAreLetGo)
+{
+    CastFrames frames;
+    frames.SetMonitors({QRect(0, 0, 2, 1), QRect(2, 0, 2, 1)});
+    std::vector<int> released;
+    const std::array<uchar, 8> first{}, second{};
+    auto hold = [&](int monitor, const std::array<uchar, 8>& bytes, int id) {
+        frames.HoldFrame(monitor, bytes.data(), QSize(2, 1), 8, CastFrames::Layout::BGRx,
+                         [&released, id] { released.push_back(id); });
+    };
+    hold(0, first, 1);
+    hold(1, first, 2);
+    EXPECT_TRUE(released.empty());
+    hold(0, second, 3);
+    EXPECT_EQ(released, std::vector<int>({1})) << "the frame before goes back once the next is in";
+    // Its memory going away: forgotten without going back.
+    frames.ForgetFrame(1);
+    EXPECT_EQ(frames.Pixel(QPoint(2, 0)), clInvalid);
+    frames.ReleaseFrames();
+    EXPECT_EQ(released, std::vector<int>({1, 3}));
+    EXPECT_EQ(frames.Pixel(QPoint(0, 0)), clInvalid);
+    // A frame that cannot be read goes back at once.
+    frames.HoldFrame(0, first.data(), QSize(2, 1), 4, CastFrames::Layout::BGRx, [&released] { released.push_back(9); });
+    EXPECT_EQ(released.back(), 9);
+}
+
 TEST(CastFrames, ReadsNeverSeeHalfAFrame)
 {
     // Frames of one colour each, alternating, from the cast's own thread:

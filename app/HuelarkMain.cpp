@@ -759,8 +759,16 @@ void TMainForm::HandColourToPickers(TColor P)
 
 // ---- Pick mode -----------------------------------------------------------------
 
+bool TMainForm::NativeWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+
 void TMainForm::suiButton1Click()
 {
+    // The overlay needs to know where it stands on each monitor, which a
+    // native Wayland window never does: there the desktop's picker picks.
+    if (FLive && NativeWayland() && desktopPicker_) {
+        PickThroughDesktop();
+        return;
+    }
     if (!FLive) {
         if (liveLost_ && platform::Screen().CanAskToGoLive())
             AskToGoLive(true);
@@ -869,8 +877,10 @@ void TMainForm::Timer1Timer()
         return;
     platform::ScreenSource& screen = platform::Screen();
     const QPoint pos = screen.CursorPos();
-    const QRect outer = platform::ToPhysical(frameGeometry());
-    if (outer.contains(pos)) {
+    // A native Wayland window does not know where it stands on the desktop,
+    // but it does know when the pointer is over it.
+    const bool overThisWindow = NativeWayland() ? underMouse() : platform::ToPhysical(frameGeometry()).contains(pos);
+    if (overThisWindow) {
         if (Image1->isVisible())
             Image1->hide();
         return;

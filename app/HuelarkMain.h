@@ -173,6 +173,7 @@ private:
     void PickThroughDesktop();
     void DesktopPickDone(const platform::PickOutcome& outcome);
     void ShowPickCaption();
+    static bool NativeWayland();
     void SayInInfoLine(const QString& text);
     void BuildMenu();
     void BuildEditor();

@@ -6,9 +6,11 @@
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
 #include "app/StartupGuard.h"
+#include "platform/ScreenSource.h"
 
 int main(int argc, char** argv)
 {
+    platform::ChooseQtPlatform();
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
     guard.reset();

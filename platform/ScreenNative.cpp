@@ -48,6 +48,21 @@ bool IsWaylandSession()
            || qEnvironmentVariable("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
 }
 
+QByteArray ChooseQtPlatform()
+{
+    // On a Wayland desktop the program is an X client of Xwayland where it
+    // can be: there it stays above other windows as the user asked (Wayland
+    // gives an ordinary window no "always on top"), its pick overlay covers
+    // each monitor exactly and knows where the pointer is over it, and its
+    // windows know where they stand. The screen and the pointer are read
+    // through the screen cast either way; without Xwayland Qt runs natively
+    // and the pick goes through the desktop's own picker.
+    if (!IsWaylandSession() || qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QByteArray();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return "xcb";
+}
+
 std::unique_ptr<ScreenSource> CreateNoScreenSource() { return std::make_unique<NoScreenSource>(); }
 
 std::unique_ptr<ScreenSource> CreateNativeScreenSource()

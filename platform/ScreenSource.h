@@ -79,6 +79,12 @@ public:
 // that Xwayland offers shows only X programs.
 bool IsWaylandSession();
 
+// Which of Qt's platforms the program runs on, chosen before the application
+// object is made: in a Wayland session with Xwayland at hand (DISPLAY set),
+// xcb, unless the user has chosen (QT_QPA_PLATFORM). Returns the choice made,
+// or an empty text when Qt is left to choose.
+QByteArray ChooseQtPlatform();
+
 // A source that reads nothing: every pixel off the screen, the pointer
 // unknown. Live() is false.
 std::unique_ptr<ScreenSource> CreateNoScreenSource();

@@ -38,6 +38,48 @@ TEST(Session, WaylandIsKnownByEitherVariable)
     set("XDG_SESSION_TYPE", hadType ? savedType.constData() : nullptr);
 }
 
+TEST(Session, OnAWaylandDesktopTheProgramIsAnXwaylandClientUnlessToldOtherwise)
+{
+    struct Case {
+        const char* waylandDisplay; // nullptr: unset
+        const char* display;
+        const char* chosen;         // QT_QPA_PLATFORM before
+        const char* result;         // QT_QPA_PLATFORM after (nullptr: unset)
+    } const cases[] = {
+        {"wayland-0", ":0", nullptr, "xcb"},
+        {"wayland-0", nullptr, nullptr, nullptr},    // no Xwayland: Qt chooses
+        {"wayland-0", ":0", "wayland", "wayland"},   // the user's choice stands
+        {nullptr, ":0", nullptr, nullptr},           // an X11 desktop: as ever
+    };
+    const char* names[] = {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
+    QByteArray saved[4];
+    bool had[4];
+    for (int i = 0; i < 4; ++i) {
+        had[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+    }
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    qunsetenv("XDG_SESSION_TYPE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.waylandDisplay ? c.waylandDisplay : "-") << " "
+                                        << (c.display ? c.display : "-") << " " << (c.chosen ? c.chosen : "-"));
+        set("WAYLAND_DISPLAY", c.waylandDisplay);
+        set("DISPLAY", c.display);
+        set("QT_QPA_PLATFORM", c.chosen);
+        platform::ChooseQtPlatform();
+        EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.result != nullptr);
+        if (c.result)
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.result));
+    }
+    for (int i = 0; i < 4; ++i)
+        set(names[i], had[i] ? saved[i].constData() : nullptr);
+}
+
 TEST(Session, TheSourceWithoutAScreenReadsNothing)
 {
     const auto none = platform::CreateNoScreenSource();

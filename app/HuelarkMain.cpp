@@ -512,12 +512,17 @@ void TMainForm::LeaveLive(const QString& why)
 
 void TMainForm::DesktopPickerFound(bool available, const QString& why)
 {
+    if (!available)
+        desktopPicker_ = nullptr;
+    // An answer that comes once the window follows the pointer again leaves
+    // the pick button and the readouts to live sampling.
+    if (FLive)
+        return;
     if (available) {
         suiButton1->setEnabled(true);
         suiButton1->setToolTip("Pick From Screen!");
         return;
     }
-    desktopPicker_ = nullptr;
     SayInInfoLine(NoPickerText());
     suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and " + why);
 }
@@ -852,6 +857,9 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
         // Taken as a pick's last tick takes it: the editor one channel after
         // the other, then the swatch, readouts and pickers.
         const TColor P = RGBColor(qRed(outcome.colour), qGreen(outcome.colour), qBlue(outcome.colour));
+        // As a pick's mouse-up ends it: the sampler stops, so what was picked
+        // stays shown (the pointer's next tick would replace it).
+        PickTmr->stop();
         TrackR->setValue(GetRValue(P));
         TrackG->setValue(GetGValue(P));
         TrackB->setValue(GetBValue(P));
@@ -873,7 +881,12 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
 
 void TMainForm::Timer1Timer()
 {
-    if (!FScreenHeld || !FLive || isMinimized())
+    if (!FScreenHeld)
+        return;
+    // This tick runs all the time (the sampler's stops after a pick): it is
+    // the one that notices the desktop ending live sampling.
+    FollowLiveState();
+    if (!FLive || isMinimized())
         return;
     platform::ScreenSource& screen = platform::Screen();
     const QPoint pos = screen.CursorPos();

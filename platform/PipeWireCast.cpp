@@ -170,19 +170,24 @@ struct PipeWireCast::Impl {
         if (!s.layout || s.size.isEmpty())
             return false;
         const spa_data& d = b->buffer->datas[0];
+        // A picture stored bottom-up (a negative stride) is not one we read.
+        if (d.chunk->stride < 0)
+            return false;
         const int stride = d.chunk->stride > 0 ? d.chunk->stride : s.size.width() * 4;
         const uint64_t offset = d.chunk->offset % std::max<uint32_t>(d.maxsize, 1);
         const uint64_t needed = offset + uint64_t(stride) * (s.size.height() - 1) + uint64_t(s.size.width()) * 4;
         if (stride < s.size.width() * 4 || needed > d.maxsize)
             return false;
         Stream* stream = &s;
+        // Set first: a frame the readers cannot take goes back at once, and
+        // its release clears this again.
+        s.held = b;
         frames->HoldFrame(s.monitor, static_cast<const uchar*>(d.data) + offset, s.size, stride, *s.layout,
                           [stream, b] {
                               if (stream->held == b)
                                   stream->held = nullptr;
                               pw_stream_queue_buffer(stream->stream, b);
                           });
-        s.held = b;
         return true;
     }
 
@@ -312,7 +317,8 @@ std::unique_ptr<PipeWireCast> PipeWireCast::Open(int fd, const std::vector<unsig
             SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &minSize, &maxSize),
             SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defaultRate, &minRate, &maxRate)));
         const int connected = pw_stream_connect(s->stream, PW_DIRECTION_INPUT, nodes[i],
-                                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS),
+                                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS
+                                                               | PW_STREAM_FLAG_DONT_RECONNECT),
                                                 &format, 1);
         im.streams.push_back(std::move(s));
         if (connected < 0) {

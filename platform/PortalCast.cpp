@@ -98,6 +98,8 @@ void WriteToken(const QString& token)
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile f(file);
     if (f.open(QIODevice::WriteOnly)) {
+        // It lets a program watch the screen without asking: the user's alone.
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         f.write(token.toUtf8() + '\n');
         f.commit();
     }
@@ -141,9 +143,9 @@ void ScreenCastPortal::Start(const QString& parentWindow, Done done)
                                                       QStringLiteral("GetAll"));
     get << kScreenCast;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kPortalProbeTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, attempt = attempt_](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (!done_)
+        if (!done_ || attempt != attempt_)
             return;
         const QDBusPendingReply<QVariantMap> reply = *w;
         if (reply.isError()) {
@@ -244,9 +246,9 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString
     open << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap();
     auto* watcher = new QDBusPendingCallWatcher(requests_->Bus().asyncCall(open), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, token, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
+            [this, token, attempt = attempt_, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
-                if (!done_)
+                if (!done_ || attempt != attempt_)
                     return;
                 const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
                 if (reply.isError() || !reply.value().isValid()) {
@@ -282,6 +284,8 @@ void ScreenCastPortal::Fail(const QString& why)
 void ScreenCastPortal::Stop()
 {
     started_ = false;
+    requests_->Abandon();
+    ++attempt_;
     if (session_.isEmpty())
         return;
     ListenForClose(false);

@@ -68,6 +68,8 @@ private:
     QString parentWindow_;
     uint version_ = 0;
     bool started_ = false;
+    // Counts attempts, so the late answers of one given up are dropped.
+    int attempt_ = 0;
 };
 
 } // namespace platform

@@ -52,6 +52,8 @@ public:
             const QDBusPendingReply<QDBusVariant> reply = *w;
             if (reply.isError())
                 done(false, PortalProbeFailure(reply.error(), QStringLiteral("colour picker")));
+            else if (reply.value().variant().toUInt() < 2)
+                done(false, QStringLiteral("the desktop portal is too old to offer its colour picker"));
             else
                 done(true, QString());
         });

@@ -8,9 +8,19 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
+// Tokens name requests and sessions on the bus connection, which every
+// portal user in the program shares: one count for all of them.
+int NextToken()
+{
+    static std::atomic<int> next = 0;
+    return ++next;
+}
+
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const char* const kResponseSlot = SLOT(Response(uint, QVariantMap, QDBusMessage));
 } // namespace
@@ -47,7 +57,7 @@ PortalRequests::~PortalRequests()
         StopListening(p.path);
 }
 
-QString PortalRequests::Token() { return QStringLiteral("tinquor%1").arg(++serial_); }
+QString PortalRequests::Token() { return QStringLiteral("tinquor%1").arg(NextToken()); }
 
 void PortalRequests::Call(const QString& interface, const QString& method, const QVariantList& args,
                           QVariantMap options, Done done)
@@ -60,7 +70,7 @@ void PortalRequests::Call(const QString& interface, const QString& method, const
     }
     // The answer's path follows from our name and the token: listen before
     // asking, so an answer that comes at once is not missed.
-    const QString token = QStringLiteral("tinquor%1").arg(id);
+    const QString token = Token();
     QString sender = bus_.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     pending_[id].path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
@@ -121,6 +131,13 @@ void PortalRequests::Finish(int id, uint response, const QVariantMap& results, c
     Done done = std::move(it->second.done);
     pending_.erase(it);
     done(response, results, error);
+}
+
+void PortalRequests::Abandon()
+{
+    for (const auto& [id, p] : pending_)
+        StopListening(p.path);
+    pending_.clear();
 }
 
 void PortalRequests::FailAll(const QString& why)

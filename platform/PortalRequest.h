@@ -42,6 +42,9 @@ public:
     void Call(const QString& interface, const QString& method, const QVariantList& args, QVariantMap options, Done done);
     // Whether a request is waiting for its answer.
     bool Waiting() const { return !pending_.empty(); }
+    // Gives up every waiting request: their answers, should they still come,
+    // are dropped and no `done` runs.
+    void Abandon();
     // A fresh token for other handles the portal wants named by us.
     QString Token();
 

@@ -35,7 +35,17 @@ public:
         portal_.Stop();
     }
 
-    bool Live() const override { return cast_ && !cast_->Ended() && frames_.Ready(); }
+    // Live from the first pictures and pointer until the cast ends: a
+    // monitor's picture missing for a moment (the stream renegotiating)
+    // reads as off the screen, not as the end of live sampling.
+    bool Live() const override
+    {
+        if (!cast_ || cast_->Ended())
+            return false;
+        if (!ready_)
+            ready_ = frames_.Ready();
+        return ready_;
+    }
 
     bool CanAskToGoLive() const override { return true; }
 
@@ -56,6 +66,7 @@ public:
                 nodes.push_back(s.node);
             }
             frames_.SetMonitors(rects);
+            ready_ = false;
             QString failure;
             cast_ = PipeWireCast::Open(grant.pipeWireFd, nodes, frames_, &failure);
             if (!cast_) {
@@ -102,6 +113,7 @@ private:
     CastFrames frames_;
     std::unique_ptr<PipeWireCast> cast_;
     QString lost_;
+    mutable bool ready_ = false;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ScreenSource.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -101,8 +102,17 @@ QRect DesktopRect(const std::vector<QRect>& monitors)
 ScreenSource& Screen()
 {
     auto& s = Current();
-    if (!s)
+    if (!s) {
         s = CreateNativeScreenSource();
+        // A source may talk over connections that belong to the application
+        // object (a screen cast's session bus): it goes when the application
+        // does, not after.
+        static bool registered = false;
+        if (!registered && QCoreApplication::instance()) {
+            registered = true;
+            qAddPostRoutine([] { Current().reset(); });
+        }
+    }
     return *s;
 }
 

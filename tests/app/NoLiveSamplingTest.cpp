@@ -299,6 +299,22 @@ TEST_F(ScreenCastTest, RefusedTheWindowPicksThroughTheDesktopsPicker)
     EXPECT_EQ(cast_->asks, 1) << "a refusal is not asked again at every press";
 }
 
+TEST_F(ScreenCastTest, TheEndOfTheCastIsNoticedAfterAPickToo)
+{
+    // After a pick the sampler's tick is stopped; the zoom's tick goes on
+    // and notices.
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->live = true;
+    f.PickTmrTimer();
+    f.Timer1Timer();
+    cast_->live = false;
+    cast_->why = "the desktop ended the screen cast";
+    f.Timer1Timer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText("the desktop ended the screen cast"));
+    EXPECT_FALSE(f.Image1->isVisibleTo(&f)) << "no zoom of a screen no longer read";
+}
+
 TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
 {
     TMainForm& f = Asked();

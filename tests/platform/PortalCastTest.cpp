@@ -66,6 +66,16 @@ FakeStream Monitor(uint node, QRect r)
 
 const char* const kPath = "/org/freedesktop/portal/desktop";
 
+// The session object's own interface: Close.
+class FakeSession : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+public:
+    int closes = 0;
+public slots:
+    void Close() { ++closes; }
+};
+
 class FakeCastPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.ScreenCast")
@@ -83,6 +93,7 @@ public:
     QList<FakeStream> streams{Monitor(40, QRect(0, 0, 1920, 1080)), Monitor(41, QRect(1920, 0, 1280, 1024))};
     QString newToken = "token-1";
 
+    FakeSession sessionObject;
     QStringList calls;
     QVariantMap selectOptions;
     QString parentSeen;
@@ -94,7 +105,7 @@ public slots:
         calls << "CreateSession";
         session = QString("/org/freedesktop/portal/desktop/session/%1/%2")
                       .arg(Sender(message), options.value("session_handle_token").toString());
-        bus_.registerObject(session, this, QDBusConnection::ExportScriptableSlots);
+        bus_.registerObject(session, &sessionObject, QDBusConnection::ExportAllSlots);
         return Answer(message, options, createAnswer, {{"session_handle", session}});
     }
     QDBusObjectPath SelectSources(const QDBusObjectPath& s, const QVariantMap& options, const QDBusMessage& message)
@@ -154,16 +165,6 @@ private:
     }
 
     QDBusConnection bus_;
-};
-
-// The session object's own interface: Close.
-class FakeSession : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
-public:
-    int closes = 0;
-public slots:
-    Q_SCRIPTABLE void Close() { ++closes; }
 };
 
 class PortalCastTest : public ::testing::Test {
@@ -271,7 +272,10 @@ TEST_F(PortalCastTest, CastsEveryMonitorWithThePointerAndKeepsTheTokenForTheNext
     EXPECT_EQ(StoredToken(), "token-1");
 
     // The next run (a new session) hands the token back and keeps the new one.
+    const QString firstSession = portal_->session;
     cast_->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closes == 1; }, 5000)) << "stopping closes the session";
+    service_->unregisterObject(firstSession);
     portal_->calls.clear();
     portal_->newToken = "token-2";
     auto second = Start();
@@ -315,6 +319,11 @@ TEST_F(PortalCastTest, RefusalsAndFailuresStartNothing)
         EXPECT_EQ(outcome->grant.pipeWireFd, -1);
         EXPECT_FALSE(outcome->why.isEmpty());
         EXPECT_EQ(fresh.calls, c.calls);
+        // A session that was opened is closed again, so the desktop shows no
+        // sharing left behind.
+        QTest::qWait(100);
+        EXPECT_EQ(fresh.sessionObject.closes, fresh.calls.isEmpty() ? 0 : 1);
+        service_->unregisterObject(fresh.session);
         service_->unregisterObject(kPath);
     }
     EXPECT_EQ(StoredToken(), QString()) << "no cast, no token";

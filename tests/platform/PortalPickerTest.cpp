@@ -70,18 +70,27 @@ public slots:
                                  ? QString("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, tokenSeen)
                                  : answer.ownHandle;
         lastPath_ = path;
+        paths << path;
+        if (answerAtOnce) {
+            // Before the reply: a portal may answer that fast.
+            SendAnswer();
+            return QDBusObjectPath(path);
+        }
         if (answerAtAll)
             QTimer::singleShot(0, this, [this] { SendAnswer(); });
         return QDBusObjectPath(path);
     }
 
 public:
-    void SendAnswer()
+    void SendAnswer() { SendAnswerTo(lastPath_, answer.results); }
+    void SendAnswerTo(const QString& path, const QVariantMap& results)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(lastPath_, "org.freedesktop.portal.Request", "Response");
-        signal << answer.response << answer.results;
+        QDBusMessage signal = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+        signal << answer.response << results;
         bus_.send(signal);
     }
+    QStringList paths;
+    bool answerAtOnce = false;
 
 private:
     QDBusConnection bus_;
@@ -297,6 +306,35 @@ TEST_F(PortalPickerTest, FailuresOfThePortalEndThePick)
     auto absent = Pick();
     ASSERT_TRUE(absent);
     EXPECT_EQ(absent->kind, platform::PickOutcome::Failed);
+}
+
+TEST_F(PortalPickerTest, AnswersFindTheirOwnPick)
+{
+    StartPortal(portal_.get());
+    // An answer sent before the call's own reply is not missed.
+    portal_->answerAtOnce = true;
+    portal_->answer.results = ColourResults(0.0, 1.0, 0.0);
+    const auto fast = Pick();
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->kind, platform::PickOutcome::Picked);
+    EXPECT_EQ(fast->colour, qRgb(0, 255, 0));
+
+    // Two pickers on one connection, both up: each answer goes to its own.
+    portal_->answerAtOnce = false;
+    portal_->answerAtAll = false;
+    auto other = platform::CreatePortalPicker(*client_);
+    std::optional<platform::PickOutcome> first, second;
+    picker_->Pick("", [&](const platform::PickOutcome& o) { first = o; });
+    other->Pick("", [&](const platform::PickOutcome& o) { second = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 3; }, 5000));
+    QTest::qWait(200);
+    ASSERT_EQ(portal_->paths.size(), 3);
+    EXPECT_NE(portal_->paths[1], portal_->paths[2]);
+    portal_->SendAnswerTo(portal_->paths[2], ColourResults(0.0, 0.0, 1.0));
+    portal_->SendAnswerTo(portal_->paths[1], ColourResults(1.0, 0.0, 0.0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }, 5000));
+    EXPECT_EQ(first->colour, qRgb(255, 0, 0));
+    EXPECT_EQ(second->colour, qRgb(0, 0, 255));
 }
 
 TEST_F(PortalPickerTest, ASecondPickWhileTheFirstIsUpIsTurnedAway)

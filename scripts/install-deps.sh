@@ -15,6 +15,8 @@ packages=(
   dbus-daemon dbus-bin pipewire pipewire-bin wireplumber
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk python3-gi
   libpipewire-0.3-dev
+  gnome-shell xdg-desktop-portal-gnome xwayland
+  gir1.2-gtk-4.0 gir1.2-gstreamer-1.0 gstreamer1.0-pipewire gstreamer1.0-plugins-base
 )
 
 missing=()

@@ -1,0 +1,394 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless GNOME session (gnome-shell as the
+# Wayland compositor, with Xwayland), as a user would see a GNOME desktop: a
+# session bus, PipeWire, and the desktop portal with GNOME's back ends
+# (ScreenCast shows GNOME's share dialog, Screenshot.PickColor the shell's
+# picker).
+#
+#   scripts/gnome-session.sh COMMAND [ARGUMENTS...]
+#
+#   TINQUOR_GNOME_MONITOR=WxH   the one monitor's size (default 1024x768)
+#   TINQUOR_GNOME_X11=0         no Xwayland (gnome-shell --no-x11)
+#
+# Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
+# session's pieces are not installed or the session does not start. Started
+# as root, the whole session and COMMAND run as the unprivileged uid/gid
+# 65534; otherwise as the caller. Every process it starts is stopped again
+# and its folder removed, also on failure or a signal.
+#
+# COMMAND sees, besides the caller's other variables:
+#   WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS
+#   DBUS_SYSTEM_BUS_ADDRESS           a second private bus, with no one on it
+#   DISPLAY, XAUTHORITY               Xwayland's, unless TINQUOR_GNOME_X11=0
+#   XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=GNOME
+#   HOME, XDG_CONFIG_HOME, TMPDIR     fresh folders of the session's own
+#   GSETTINGS_BACKEND=memory, GSETTINGS_SCHEMA_DIR   the settings the shell
+#                                     runs with (see below), changes kept in
+#                                     memory only
+#   TINQUOR_GNOME_MONITOR             the monitor's size, WxH
+#   TINQUOR_GNOME_TOOL                tests/gnome/gnome-tool.py, which moves
+#                                     the pointer, clicks, types, reads the
+#                                     screen, answers the share dialog and
+#                                     shows blocks of known colours (see there)
+# and no QT_QPA_PLATFORM or other desktop's variables: a program starts as it
+# would on a GNOME desktop.
+#
+# The session: one virtual monitor at 0,0, scale 1. The settings differ from
+# GNOME's defaults only where a test session needs it: no animations, no
+# idle blanking or lock, and a pointer theme that draws nothing (every cursor
+# a transparent image), so no picture of the screen shows a pointer. The
+# shell starts in its overview, as GNOME does; it is closed before COMMAND
+# starts, so the screen shows the desktop's background and the top bar.
+#
+# Nothing on the buses is started on demand: every service is started here.
+# The portal reads only gnome.portal and gnome-shell.portal, and the
+# permission store keeps what the portal stores (screen cast restore data)
+# in HOME.
+# shellcheck disable=SC2317  # the clean-up and the probes run from traps and wait_for
+set -uo pipefail
+
+say() { echo "gnome-session: $*" >&2; }
+skip() {
+  say "$*; skipping"
+  exit 77
+}
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
+  exit 2
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+monitor=${TINQUOR_GNOME_MONITOR:-1024x768}
+[[ $monitor =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || {
+  say "TINQUOR_GNOME_MONITOR is '$monitor', not WIDTHxHEIGHT"
+  exit 2
+}
+x11=${TINQUOR_GNOME_X11:-1}
+
+libexec=/usr/libexec
+portal_files=/usr/share/xdg-desktop-portal/portals
+for tool in gnome-shell dbus-daemon dbus-send pipewire wireplumber glib-compile-schemas setpriv; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[ "$x11" = 0 ] || command -v Xwayland >/dev/null || skip "Xwayland is not installed"
+for program in xdg-desktop-portal xdg-desktop-portal-gnome xdg-permission-store; do
+  [ -x "$libexec/$program" ] || skip "$libexec/$program is not installed"
+done
+for file in gnome.portal gnome-shell.portal; do
+  [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
+done
+# What the tool needs: PyGObject with GTK 4 and GStreamer, which reads
+# PipeWire streams.
+/usr/bin/python3 -c '
+import gi
+gi.require_version("Gtk", "4.0")
+gi.require_version("Gst", "1.0")
+from gi.repository import Gst, Gtk
+Gst.init(None)
+assert all(Gst.ElementFactory.find(e) for e in ("pipewiresrc", "videoconvert", "appsink"))
+' 2>/dev/null || skip "/usr/bin/python3 lacks GTK 4 or GStreamer with pipewiresrc for tests/gnome/gnome-tool.py"
+
+# Who the session runs as. Every process gets TERM should this script die
+# without its clean-up (killed outright, say).
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --pdeathsig TERM)
+else
+  as_user=(setpriv --pdeathsig TERM)
+fi
+
+user() { "${as_user[@]}" "$@"; }
+quick() { timeout 3 "${as_user[@]}" "$@"; }
+
+# A process that has not ended (a zombie has).
+alive() {
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-gnome.XXXXXX") || skip "cannot make a folder"
+run=$base/run
+pids=()
+declare -A pid_of
+
+# Processes of this session that were not started here (Xwayland, children
+# of COMMAND) are known by the runtime folder in their environment.
+session_processes() {
+  grep -lzxF -- "XDG_RUNTIME_DIR=$run" /proc/[0-9]*/environ 2>/dev/null |
+    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
+}
+
+# TERM to every process of the session, KILL to those left after 3 seconds.
+cleanup() {
+  local pid others
+  trap - EXIT TERM INT HUP
+  mapfile -t others < <(session_processes)
+  kill -TERM "${pids[@]}" "${others[@]}" 2>/dev/null
+  for _ in $(seq 30); do
+    pid=
+    for pid in "${pids[@]}" "${others[@]}"; do alive "$pid" && break; pid=; done
+    [ -z "$pid" ] && break
+    sleep 0.1
+  done
+  mapfile -t others < <(session_processes)
+  kill -KILL "${pids[@]}" "${others[@]}" 2>/dev/null
+  # Mutter leaves the lock files and sockets of its X displays behind.
+  local lock display
+  for lock in /tmp/.X*-lock; do
+    if [ -n "${pid_of[shell]:-}" ] && [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "${pid_of[shell]}" ]; then
+      display=${lock#/tmp/.X}
+      rm -f "$lock" "/tmp/.X11-unix/X${display%-lock}"
+    fi
+  done
+  rm -rf "$base"
+  [ -n "${watch:-}" ] && exec {watch}>&-
+}
+trap cleanup EXIT
+# Killed outright (ctest's timeout sends KILL), this script leaves its folder
+# to a watcher that removes it once nothing holds this pipe open any more.
+exec {watch}> >(read -r _; rm -rf "$base")
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+mkdir -p "$base/home" "$base/config" "$base/tmp" "$base/portals" "$base/logs" "$base/schemas" \
+  "$base/icons/tinquor-invisible/cursors"
+mkdir -m 700 "$run"
+
+# The settings: GNOME's own schemas with a few defaults changed.
+cp /usr/share/glib-2.0/schemas/*.xml "$base/schemas/"
+cat >"$base/schemas/zz-tinquor.gschema.override" <<'EOF'
+[org.gnome.desktop.interface]
+enable-animations=false
+enable-hot-corners=false
+cursor-theme='tinquor-invisible'
+cursor-size=24
+
+[org.gnome.desktop.notifications]
+show-banners=false
+
+[org.gnome.desktop.session]
+idle-delay=uint32 0
+
+[org.gnome.desktop.screensaver]
+lock-enabled=false
+idle-activation-enabled=false
+EOF
+glib-compile-schemas "$base/schemas" 2>"$base/logs/schemas.log" ||
+  skip "the settings schemas do not compile: $(tail -n 3 "$base/logs/schemas.log")"
+
+# A cursor theme whose every cursor is a fully transparent 24 x 24 image
+# (one Xcursor file, little-endian: file header, table of contents, image).
+le32() {
+  local v
+  for v; do
+    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
+  done
+}
+cursors=$base/icons/tinquor-invisible/cursors
+{
+  printf 'Xcur'
+  # shellcheck disable=SC2059
+  printf "$(le32 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 24 24 0 0 0)"
+  head -c $((24 * 24 * 4)) /dev/zero
+} >"$cursors/default"
+for name in left_ptr crosshair cross tcross text xterm ibeam pointer hand1 hand2 pointing_hand \
+  grab grabbing openhand closedhand move fleur all-scroll wait watch progress left_ptr_watch \
+  not-allowed forbidden help question_arrow context-menu cell copy alias vertical-text \
+  col-resize row-resize ew-resize ns-resize nesw-resize nwse-resize e-resize w-resize n-resize \
+  s-resize ne-resize nw-resize se-resize sw-resize size_hor size_ver size_bdiag size_fdiag \
+  sb_h_double_arrow sb_v_double_arrow split_h split_v top_side bottom_side left_side right_side \
+  top_left_corner top_right_corner bottom_left_corner bottom_right_corner \
+  dnd-move dnd-copy dnd-link dnd-none dnd-ask zoom-in zoom-out; do
+  ln -s default "$cursors/$name"
+done
+
+# The portal reads only these: gnome gives ScreenCast and Screenshot, the
+# shell the Access the Screenshot portal needs to be offered at all.
+cp "$portal_files/gnome.portal" "$portal_files/gnome-shell.portal" "$base/portals/"
+# Buses of the session's own that start nothing by themselves: every service
+# on them is started below. The second one stands in for the system bus.
+for bus in bus system-bus; do
+  cat >"$base/$bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$run/$bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+done
+
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$base"
+fi
+user test -w "$base" -a -x "$base" ||
+  skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
+
+# The session's environment, for everything started from here on.
+while read -r name; do
+  case "$name" in
+    DISPLAY | XAUTHORITY | WAYLAND_* | SWAYSOCK | I3SOCK | WLR_* | QT_QPA_PLATFORM* | GDK_BACKEND | \
+      DBUS_SESSION_BUS_ADDRESS | DBUS_SYSTEM_BUS_ADDRESS | XDG_SESSION_* | XDG_CURRENT_DESKTOP | \
+      XDG_SEAT | XDG_VTNR | DESKTOP_SESSION | SESSION_MANAGER | XDG_*_HOME | XDG_RUNTIME_DIR | \
+      XDG_DESKTOP_PORTAL_DIR | XCURSOR_* | PIPEWIRE_* | PULSE_* | GSETTINGS_* | GIO_* | GTK_* | \
+      MUTTER_* | SHELL_* | CLUTTER_* | COGL_* | GSK_* | GNOME_*) unset "$name" ;;
+  esac
+done < <(compgen -e)
+export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$run/system-bus \
+  XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
+  GSETTINGS_BACKEND=memory GSETTINGS_SCHEMA_DIR=$base/schemas XCURSOR_PATH=$base/icons \
+  TINQUOR_GNOME_MONITOR=$monitor TINQUOR_GNOME_TOOL=$root/tests/gnome/gnome-tool.py
+
+# start NAME COMMAND...: starts a piece of the session as its user, logging
+# to logs/NAME.log.
+start() {
+  local name=$1
+  shift
+  "${as_user[@]}" "$@" >"$base/logs/$name.log" 2>&1 &
+  pids+=($!)
+  pid_of[$name]=$!
+}
+
+# Start-up as a whole gets 20 seconds. wait_for DESCRIPTION NAME COMMAND...
+# polls COMMAND until it succeeds, and gives up, showing NAME's log, when the
+# time is over or NAME's process has ended.
+deadline=$((EPOCHSECONDS + 20))
+wait_for() {
+  local what=$1 name=$2
+  shift 2
+  until "$@" >/dev/null 2>&1; do
+    if ! alive "${pid_of[$name]}" || [ "$EPOCHSECONDS" -ge "$deadline" ]; then
+      say "the session did not start: $what"
+      tail -n 20 "$base/logs/$name.log" >&2
+      exit 77
+    fi
+    sleep 0.02
+  done
+}
+
+call() {
+  quick dbus-send --session --print-reply=literal --reply-timeout=2000 "$@"
+}
+bus_has() {
+  call --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" |
+    grep -q true
+}
+portal_offers() {
+  local interfaces
+  interfaces=$(call --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
+    org.freedesktop.DBus.Introspectable.Introspect) || return 1
+  grep -q 'interface name="org.freedesktop.portal.ScreenCast"' <<<"$interfaces" &&
+    grep -q 'interface name="org.freedesktop.portal.Screenshot"' <<<"$interfaces"
+}
+overview_closed() {
+  call --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Get \
+    string:org.gnome.Shell string:OverviewActive | grep -qw false
+}
+close_overview() {
+  call --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
+    string:org.gnome.Shell string:OverviewActive variant:boolean:false
+}
+
+start bus dbus-daemon --nofork --nopidfile --config-file="$base/bus.conf"
+start system_bus dbus-daemon --nofork --nopidfile --config-file="$base/system-bus.conf"
+start pipewire pipewire
+wait_for "no session bus" bus test -S "$run/bus"
+wait_for "no system bus" system_bus test -S "$run/system-bus"
+
+shell_options=(--headless --virtual-monitor "$monitor" --wayland --wayland-display wayland-tinquor)
+[ "$x11" = 0 ] && shell_options+=(--no-x11)
+start shell gnome-shell "${shell_options[@]}"
+export WAYLAND_DISPLAY=wayland-tinquor
+
+# gnome-shell 43 starts ibus-daemon (installed or not) by forking and running
+# a JavaScript function in the child before it executes the daemon. The child
+# can deadlock there, on a lock another thread of the shell held at the fork,
+# and the shell then waits for it for ever: seen about once in ten starts on
+# a busy machine. A child that is still the shell after two seconds is ended;
+# the shell goes on as if the daemon had started.
+release_stuck_children() {
+  local shell=$1 child
+  local -A since=() still=()
+  while alive "$shell"; do
+    still=()
+    for child in $(pgrep -P "$shell" -x gnome-shell); do
+      still[$child]=${since[$child]:-$EPOCHSECONDS}
+      if [ $((EPOCHSECONDS - still[$child])) -ge 2 ]; then
+        say "a child of gnome-shell ($child) hangs before it starts a program; ending it"
+        kill -KILL "$child" 2>/dev/null
+      fi
+    done
+    since=()
+    for child in "${!still[@]}"; do since[$child]=${still[$child]}; done
+    sleep 0.5
+  done
+}
+release_stuck_children "${pid_of[shell]}" &
+pids+=($!)
+
+wait_for "PipeWire does not listen" pipewire test -S "$run/pipewire-0"
+start wireplumber wireplumber
+start permission_store "$libexec/xdg-permission-store" --replace
+wait_for "gnome-shell is not on the bus" shell bus_has org.gnome.Shell
+wait_for "gnome-shell offers no screen cast" shell bus_has org.gnome.Mutter.ScreenCast
+wait_for "gnome-shell has no Wayland socket" shell test -S "$run/$WAYLAND_DISPLAY"
+
+# Xwayland, which the shell starts, is told its display and authority on its
+# command line.
+find_xwayland() {
+  local pid i words
+  for pid in $(session_processes); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xwayland ] || continue
+    mapfile -d '' -t words <"/proc/$pid/cmdline"
+    DISPLAY=${words[1]}
+    for i in "${!words[@]}"; do
+      [ "${words[$i]}" = -auth ] && XAUTHORITY=${words[$((i + 1))]}
+    done
+    [[ $DISPLAY == :* ]] && [ -n "${XAUTHORITY:-}" ]
+    return
+  done
+  return 1
+}
+if [ "$x11" != 0 ]; then
+  wait_for "gnome-shell started no Xwayland" shell find_xwayland
+  export DISPLAY XAUTHORITY
+fi
+
+# xdg-desktop-portal-gnome 43 crashes when a client goes away while its
+# share dialog is open. A desktop's bus would start it again at the next
+# call; here it is started again when it ends. Its texts, and so the keys
+# that answer its dialogs, are English whatever the caller's locale.
+# shellcheck disable=SC2016
+LC_ALL=C.UTF-8 start portal_gnome bash -c 'while :; do "$0"; sleep 0.1; done' \
+  "$libexec/xdg-desktop-portal-gnome"
+wait_for "xdg-desktop-portal-gnome is not on the bus" portal_gnome \
+  bus_has org.freedesktop.impl.portal.desktop.gnome
+wait_for "the permission store is not on the bus" permission_store \
+  bus_has org.freedesktop.impl.portal.PermissionStore
+XDG_DESKTOP_PORTAL_DIR=$base/portals start portal "$libexec/xdg-desktop-portal"
+wait_for "the portal offers no ScreenCast and Screenshot" portal portal_offers
+wait_for "the overview does not close" shell close_overview
+wait_for "the overview does not close" shell overview_closed
+alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
+
+# The command, in the caller's folder when the session's user can enter it.
+program=$(command -v "$1")
+if [[ $program == */* ]] && ! user test -x "$program"; then
+  say "$program cannot be run by the session's user (uid 65534): its folders must be world-readable"
+  exit 126
+fi
+user test -x . || cd "$HOME" || exit 1
+"${as_user[@]}" "$@" &
+command_pid=$!
+pids+=("$command_pid")
+wait "$command_pid"
+exit $?

@@ -25,6 +25,8 @@
 #   GSETTINGS_BACKEND=memory, GSETTINGS_SCHEMA_DIR   the settings the shell
 #                                     runs with (see below), changes kept in
 #                                     memory only
+#   XCURSOR_PATH, XCURSOR_THEME, XCURSOR_SIZE   the pointer theme that draws
+#                                     nothing, for X clients' own pointers
 #   TINQUOR_GNOME_MONITOR             the monitor's size, WxH
 #   TINQUOR_GNOME_TOOL                tests/gnome/gnome-tool.py, which moves
 #                                     the pointer, clicks, types, reads the
@@ -245,7 +247,8 @@ done < <(compgen -e)
 export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
   DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$run/system-bus \
   XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
-  GSETTINGS_BACKEND=memory GSETTINGS_SCHEMA_DIR=$base/schemas XCURSOR_PATH=$base/icons \
+  GSETTINGS_BACKEND=memory GSETTINGS_SCHEMA_DIR=$base/schemas \
+  XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
   TINQUOR_GNOME_MONITOR=$monitor TINQUOR_GNOME_TOOL=$root/tests/gnome/gnome-tool.py
 
 # start NAME COMMAND...: starts a piece of the session as its user, logging

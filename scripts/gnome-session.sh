@@ -91,51 +91,10 @@ Gst.init(None)
 assert all(Gst.ElementFactory.find(e) for e in ("pipewiresrc", "videoconvert", "appsink"))
 ' 2>/dev/null || skip "/usr/bin/python3 lacks GTK 4 or GStreamer with pipewiresrc for tests/gnome/gnome-tool.py"
 
-# Who the session runs as. Every process gets TERM should this script die
-# without its clean-up (killed outright, say).
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --pdeathsig TERM)
-else
-  as_user=(setpriv --pdeathsig TERM)
-fi
-
-user() { "${as_user[@]}" "$@"; }
-quick() { timeout 3 "${as_user[@]}" "$@"; }
-
-# A process that has not ended (a zombie has).
-alive() {
-  local state
-  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-gnome.XXXXXX") || skip "cannot make a folder"
-run=$base/run
-pids=()
-declare -A pid_of
-
-# Processes of this session that were not started here (Xwayland, children
-# of COMMAND) are known by the runtime folder in their environment.
-session_processes() {
-  grep -lzxF -- "XDG_RUNTIME_DIR=$run" /proc/[0-9]*/environ 2>/dev/null |
-    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
-}
-
-# TERM to every process of the session, KILL to those left after 3 seconds.
-cleanup() {
-  local pid others
-  trap - EXIT TERM INT HUP
-  mapfile -t others < <(session_processes)
-  kill -TERM "${pids[@]}" "${others[@]}" 2>/dev/null
-  for _ in $(seq 30); do
-    pid=
-    for pid in "${pids[@]}" "${others[@]}"; do alive "$pid" && break; pid=; done
-    [ -z "$pid" ] && break
-    sleep 0.1
-  done
-  mapfile -t others < <(session_processes)
-  kill -KILL "${pids[@]}" "${others[@]}" 2>/dev/null
-  # Mutter leaves the lock files and sockets of its X displays behind.
+# shellcheck source=scripts/session-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
+# Mutter leaves the lock files and sockets of its X displays behind.
+session_cleanup_extra() {
   local lock display
   for lock in /tmp/.X*-lock; do
     if [ -n "${pid_of[shell]:-}" ] && [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "${pid_of[shell]}" ]; then
@@ -143,20 +102,10 @@ cleanup() {
       rm -f "$lock" "/tmp/.X11-unix/X${display%-lock}"
     fi
   done
-  rm -rf "$base"
-  [ -n "${watch:-}" ] && exec {watch}>&-
 }
-trap cleanup EXIT
-# Killed outright (ctest's timeout sends KILL), this script leaves its folder
-# to a watcher that removes it once nothing holds this pipe open any more.
-exec {watch}> >(read -r _; rm -rf "$base")
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
-
-mkdir -p "$base/home" "$base/config" "$base/tmp" "$base/portals" "$base/logs" "$base/schemas" \
-  "$base/icons/tinquor-invisible/cursors"
-mkdir -m 700 "$run"
+# Start-up as a whole gets 20 seconds.
+session_begin gnome 20
+mkdir -p "$base/schemas"
 
 # The settings: GNOME's own schemas with a few defaults changed.
 cp /usr/share/glib-2.0/schemas/*.xml "$base/schemas/"
@@ -180,53 +129,15 @@ EOF
 glib-compile-schemas "$base/schemas" 2>"$base/logs/schemas.log" ||
   skip "the settings schemas do not compile: $(tail -n 3 "$base/logs/schemas.log")"
 
-# A cursor theme whose every cursor is a fully transparent 24 x 24 image
-# (one Xcursor file, little-endian: file header, table of contents, image).
-le32() {
-  local v
-  for v; do
-    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
-  done
-}
-cursors=$base/icons/tinquor-invisible/cursors
-{
-  printf 'Xcur'
-  # shellcheck disable=SC2059
-  printf "$(le32 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 24 24 0 0 0)"
-  head -c $((24 * 24 * 4)) /dev/zero
-} >"$cursors/default"
-for name in left_ptr crosshair cross tcross text xterm ibeam pointer hand1 hand2 pointing_hand \
-  grab grabbing openhand closedhand move fleur all-scroll wait watch progress left_ptr_watch \
-  not-allowed forbidden help question_arrow context-menu cell copy alias vertical-text \
-  col-resize row-resize ew-resize ns-resize nesw-resize nwse-resize e-resize w-resize n-resize \
-  s-resize ne-resize nw-resize se-resize sw-resize size_hor size_ver size_bdiag size_fdiag \
-  sb_h_double_arrow sb_v_double_arrow split_h split_v top_side bottom_side left_side right_side \
-  top_left_corner top_right_corner bottom_left_corner bottom_right_corner \
-  dnd-move dnd-copy dnd-link dnd-none dnd-ask zoom-in zoom-out; do
-  ln -s default "$cursors/$name"
-done
+write_invisible_cursors
 
 # The portal reads only these: gnome gives ScreenCast and Screenshot, the
 # shell the Access the Screenshot portal needs to be offered at all.
 cp "$portal_files/gnome.portal" "$portal_files/gnome-shell.portal" "$base/portals/"
 # Buses of the session's own that start nothing by themselves: every service
 # on them is started below. The second one stands in for the system bus.
-for bus in bus system-bus; do
-  cat >"$base/$bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$run/$bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-done
+write_bus_config bus
+write_bus_config system-bus
 
 if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$base"
@@ -235,15 +146,7 @@ user test -w "$base" -a -x "$base" ||
   skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
 
 # The session's environment, for everything started from here on.
-while read -r name; do
-  case "$name" in
-    DISPLAY | XAUTHORITY | WAYLAND_* | SWAYSOCK | I3SOCK | WLR_* | QT_QPA_PLATFORM* | GDK_BACKEND | \
-      DBUS_SESSION_BUS_ADDRESS | DBUS_SYSTEM_BUS_ADDRESS | XDG_SESSION_* | XDG_CURRENT_DESKTOP | \
-      XDG_SEAT | XDG_VTNR | DESKTOP_SESSION | SESSION_MANAGER | XDG_*_HOME | XDG_RUNTIME_DIR | \
-      XDG_DESKTOP_PORTAL_DIR | XCURSOR_* | PIPEWIRE_* | PULSE_* | GSETTINGS_* | GIO_* | GTK_* | \
-      MUTTER_* | SHELL_* | CLUTTER_* | COGL_* | GSK_* | GNOME_*) unset "$name" ;;
-  esac
-done < <(compgen -e)
+forget_caller_desktop
 export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
   DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$run/system-bus \
   XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
@@ -251,32 +154,7 @@ export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=
   XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
   TINQUOR_GNOME_MONITOR=$monitor TINQUOR_GNOME_TOOL=$root/tests/gnome/gnome-tool.py
 
-# start NAME COMMAND...: starts a piece of the session as its user, logging
-# to logs/NAME.log.
-start() {
-  local name=$1
-  shift
-  "${as_user[@]}" "$@" >"$base/logs/$name.log" 2>&1 &
-  pids+=($!)
-  pid_of[$name]=$!
-}
 
-# Start-up as a whole gets 20 seconds. wait_for DESCRIPTION NAME COMMAND...
-# polls COMMAND until it succeeds, and gives up, showing NAME's log, when the
-# time is over or NAME's process has ended.
-deadline=$((EPOCHSECONDS + 20))
-wait_for() {
-  local what=$1 name=$2
-  shift 2
-  until "$@" >/dev/null 2>&1; do
-    if ! alive "${pid_of[$name]}" || [ "$EPOCHSECONDS" -ge "$deadline" ]; then
-      say "the session did not start: $what"
-      tail -n 20 "$base/logs/$name.log" >&2
-      exit 77
-    fi
-    sleep 0.02
-  done
-}
 
 call() {
   quick dbus-send --session --print-reply=literal --reply-timeout=2000 "$@"
@@ -383,15 +261,4 @@ wait_for "the overview does not close" shell close_overview
 wait_for "the overview does not close" shell overview_closed
 alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
 
-# The command, in the caller's folder when the session's user can enter it.
-program=$(command -v "$1")
-if [[ $program == */* ]] && ! user test -x "$program"; then
-  say "$program cannot be run by the session's user (uid 65534): its folders must be world-readable"
-  exit 126
-fi
-user test -x . || cd "$HOME" || exit 1
-"${as_user[@]}" "$@" &
-command_pid=$!
-pids+=("$command_pid")
-wait "$command_pid"
-exit $?
+run_command "$@"

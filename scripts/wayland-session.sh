@@ -65,65 +65,11 @@ for file in wlr.portal gtk.portal; do
   [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
 done
 
-# Who the session runs as. Every process gets TERM should this script die
-# without its clean-up (killed outright, say).
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --pdeathsig TERM)
-else
-  as_user=(setpriv --pdeathsig TERM)
-fi
-
-# user COMMAND...: runs COMMAND as the session's user; quick COMMAND... too,
-# for at most 3 seconds.
-user() { "${as_user[@]}" "$@"; }
-quick() { timeout 3 "${as_user[@]}" "$@"; }
-
-# A process that has not ended (a zombie has).
-alive() {
-  local state
-  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-wayland.XXXXXX") || skip "cannot make a folder"
-run=$base/run
-pids=()
-
-# Processes of this session that were not started here (swaybg, slurp,
-# children of COMMAND) are known by the runtime folder in their environment.
-session_processes() {
-  grep -lzxF -- "XDG_RUNTIME_DIR=$run" /proc/[0-9]*/environ 2>/dev/null |
-    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
-}
-
-# TERM to every process of the session, KILL to those left after 3 seconds.
-cleanup() {
-  local pid others
-  trap - EXIT TERM INT HUP
-  mapfile -t others < <(session_processes)
-  kill -TERM "${pids[@]}" "${others[@]}" 2>/dev/null
-  for _ in $(seq 30); do
-    pid=
-    for pid in "${pids[@]}" "${others[@]}"; do alive "$pid" && break; pid=; done
-    [ -z "$pid" ] && break
-    sleep 0.1
-  done
-  mapfile -t others < <(session_processes)
-  kill -KILL "${pids[@]}" "${others[@]}" 2>/dev/null
-  rm -rf "$base"
-  [ -n "${watch:-}" ] && exec {watch}>&-
-}
-trap cleanup EXIT
-# Killed outright (ctest's timeout sends KILL), this script leaves its folder
-# to a watcher that removes it once nothing holds this pipe open any more.
-exec {watch}> >(read -r _; rm -rf "$base")
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
-
-mkdir -p "$base/home" "$base/config/xdg-desktop-portal-wlr" "$base/tmp" "$base/portals" \
-  "$base/logs" "$base/icons/tinquor-invisible/cursors"
-mkdir -m 700 "$run"
+# shellcheck source=scripts/session-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
+# Start-up as a whole gets 15 seconds.
+session_begin wayland 15
+mkdir -p "$base/config/xdg-desktop-portal-wlr"
 
 # The background.
 background=$base/background.png
@@ -142,31 +88,7 @@ convert -size 1024x768 xc:'#46505A' \
   -fill '#784628' -draw 'rectangle 512,608 783,767' \
   -strip -depth 8 "PNG24:$background" || skip "convert cannot draw the background"
 
-# A cursor theme whose every cursor is a fully transparent 24 x 24 image
-# (one Xcursor file, little-endian: file header, table of contents, image).
-le32() {
-  local v
-  for v; do
-    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
-  done
-}
-cursors=$base/icons/tinquor-invisible/cursors
-{
-  printf 'Xcur'
-  # shellcheck disable=SC2059
-  printf "$(le32 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 24 24 0 0 0)"
-  head -c $((24 * 24 * 4)) /dev/zero
-} >"$cursors/left_ptr"
-for name in default crosshair cross tcross text xterm ibeam pointer hand1 hand2 pointing_hand \
-  grab grabbing openhand closedhand move fleur all-scroll wait watch progress left_ptr_watch \
-  not-allowed forbidden help question_arrow context-menu cell copy alias vertical-text \
-  col-resize row-resize ew-resize ns-resize nesw-resize nwse-resize e-resize w-resize n-resize \
-  s-resize ne-resize nw-resize se-resize sw-resize size_hor size_ver size_bdiag size_fdiag \
-  sb_h_double_arrow sb_v_double_arrow split_h split_v top_side bottom_side left_side right_side \
-  top_left_corner top_right_corner bottom_left_corner bottom_right_corner \
-  dnd-move dnd-copy dnd-link dnd-none dnd-ask zoom-in zoom-out; do
-  ln -s left_ptr "$cursors/$name"
-done
+write_invisible_cursors
 
 cat >"$base/sway.conf" <<EOF
 output HEADLESS-1 resolution 1024x768 position 0 0 scale 1 bg "$background" center #46505A
@@ -183,22 +105,8 @@ EOF
 # The portal reads only these two: wlr gives Screenshot and ScreenCast, gtk
 # the Access the Screenshot portal needs to be offered at all.
 cp "$portal_files/wlr.portal" "$portal_files/gtk.portal" "$base/portals/"
-# A bus of the session's own that starts nothing by itself: every service on
-# it is started below.
-cat >"$base/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$run/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+# A bus of the session's own that starts nothing by itself.
+write_bus_config bus
 
 if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$base"
@@ -207,47 +115,14 @@ user test -w "$base" -a -x "$base" ||
   skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
 
 # The session's environment, for everything started from here on.
-while read -r name; do
-  case "$name" in
-    DISPLAY | XAUTHORITY | WAYLAND_* | SWAYSOCK | I3SOCK | WLR_* | QT_QPA_PLATFORM* | GDK_BACKEND | \
-      DBUS_SESSION_BUS_ADDRESS | XDG_SESSION_* | XDG_CURRENT_DESKTOP | XDG_SEAT | XDG_VTNR | \
-      DESKTOP_SESSION | SESSION_MANAGER | XDG_*_HOME | XDG_RUNTIME_DIR | XDG_DESKTOP_PORTAL_DIR | \
-      XCURSOR_* | PIPEWIRE_* | PULSE_*) unset "$name" ;;
-  esac
-done < <(compgen -e)
+forget_caller_desktop
 export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
   DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus SWAYSOCK=$run/sway.sock \
   XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
   XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
   TINQUOR_WAYLAND_BACKGROUND=$background
 
-# start NAME COMMAND...: starts a piece of the session as its user, logging
-# to logs/NAME.log.
-declare -A pid_of
-start() {
-  local name=$1
-  shift
-  "${as_user[@]}" "$@" >"$base/logs/$name.log" 2>&1 &
-  pids+=($!)
-  pid_of[$name]=$!
-}
 
-# Start-up as a whole gets 15 seconds. wait_for DESCRIPTION NAME COMMAND...
-# polls COMMAND until it succeeds, and gives up, showing NAME's log, when the
-# time is over or NAME's process has ended.
-deadline=$((EPOCHSECONDS + 15))
-wait_for() {
-  local what=$1 name=$2
-  shift 2
-  until "$@" >/dev/null 2>&1; do
-    if ! alive "${pid_of[$name]}" || [ "$EPOCHSECONDS" -ge "$deadline" ]; then
-      say "the session did not start: $what"
-      tail -n 20 "$base/logs/$name.log" >&2
-      exit 77
-    fi
-    sleep 0.02
-  done
-}
 
 bus_has() {
   quick dbus-send --session --print-reply=literal --reply-timeout=2000 --dest=org.freedesktop.DBus \
@@ -288,15 +163,4 @@ wait_for "the portal offers no Screenshot" portal portal_has_screenshot
 wait_for "the background is not shown" sway shows 100 100 C8283C
 alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
 
-# The command, in the caller's folder when the session's user can enter it.
-program=$(command -v "$1")
-if [[ $program == */* ]] && ! user test -x "$program"; then
-  say "$program cannot be run by the session's user (uid 65534): its folders must be world-readable"
-  exit 126
-fi
-user test -x . || cd "$HOME" || exit 1
-"${as_user[@]}" "$@" &
-command_pid=$!
-pids+=("$command_pid")
-wait "$command_pid"
-exit $?
+run_command "$@"

@@ -15,34 +15,13 @@ import subprocess
 import sys
 import time
 
-WAIT = 10
+from checks import WAIT, Tool, check, failures
+
 # Where the window's parts stand in its client area.
 SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
 PICK_BUTTON = (152 + 24, 344 + 16)
 RED_BAR = (18, 50)                   # the red gradient bar, its left end
 TOKEN = os.path.join(os.environ.get("XDG_CONFIG_HOME", ""), "tinquor", "screen-cast-token")
-
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print("FAIL:", message, file=sys.stderr)
-
-
-class Tool:
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def __call__(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        reply = self.process.stdout.readline().strip()
-        if reply != "ok" and not reply.startswith("ok "):
-            raise RuntimeError(f"gnome-tool: {command!r} gave {reply!r}")
-        return reply[3:]
-
 
 def wait_until(condition, seconds=WAIT):
     end = time.monotonic() + seconds

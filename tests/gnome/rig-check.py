@@ -32,30 +32,7 @@ except (ImportError, ValueError) as error:
     print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
     sys.exit(77)
 
-WAIT = 10  # seconds any one step may take before the check gives up
-
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print("FAIL:", message, file=sys.stderr)
-
-
-class Tool:
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-
-    def __call__(self, command):
-        """The value after "ok", or a RuntimeError."""
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        reply = self.process.stdout.readline().strip()
-        if reply != "ok" and not reply.startswith("ok "):
-            raise RuntimeError(f"gnome-tool: {command!r} gave {reply!r}")
-        return reply[3:]
+from checks import WAIT, Tool, check, failures
 
 
 def read_png(path):

@@ -4,7 +4,8 @@ user starts it, with the session's tool (TINQUOR_GNOME_TOOL) as the user's
 hand and eyes and the program named by TINQUOR_EXE:
 
 - at start it asks for a screen cast; the share dialog is answered; then its
-  swatch follows the pointer over blocks of known colours, each exactly;
+  swatch and zoom view follow the pointer over blocks of known colours,
+  each exactly;
 - the pick: the pick button, a click on a block, and the editor's gradient
   bars run through that block's colour;
 - started again, the kept restore token brings no dialog, and it follows;
@@ -19,6 +20,7 @@ from checks import WAIT, Tool, check, failures
 
 # Where the window's parts stand in its client area.
 SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
+ZOOM = (8 + 30, 121 + 30)            # inside the zoom view, off its crosshair
 PICK_BUTTON = (152 + 24, 344 + 16)
 RED_BAR = (18, 50)                   # the red gradient bar, its left end
 TOKEN = os.path.join(os.environ.get("XDG_CONFIG_HOME", ""), "tinquor", "screen-cast-token")
@@ -79,13 +81,15 @@ def spots(tool):
 
 
 def follows(tool, program, spot_list):
-    """Moves over each spot; the spots whose colour the swatch did not show."""
+    """Moves over each spot; the spots whose colour the swatch or the zoom
+    view (enlarging the block around the pointer) did not show."""
     missed = []
     for x, y, colour in spot_list:
         tool(f"move {x} {y}")
-        sx, sy = program.at(SWATCH)
-        if not wait_until(lambda: tool(f"pixel {sx} {sy}") == colour, 5):
-            missed.append((x, y, colour, tool(f"pixel {sx} {sy}")))
+        for name, point in (("swatch", SWATCH), ("zoom", ZOOM)):
+            px, py = program.at(point)
+            if not wait_until(lambda: tool(f"pixel {px} {py}") == colour, 5):
+                missed.append((name, x, y, colour, tool(f"pixel {px} {py}")))
     return missed
 
 

@@ -300,8 +300,7 @@ void TMainForm::BuildSampler()
     Label5->adjustSize();
     LabelNetscapeColor = new QLabel("Colors", this);
     LabelNetscapeColor->setFont(infoFont);
-    LabelNetscapeColor->move(70, 380);
-    LabelNetscapeColor->resize(440, 16);
+    LabelNetscapeColor->setGeometry(kInfoLineReadout);
     // It changes with every new colour: filling its own background spares
     // the window painting the same area beneath it each time.
     LabelNetscapeColor->setAutoFillBackground(true);
@@ -311,7 +310,7 @@ void TMainForm::BuildSampler()
     suiButton1->setIcon(PickButtonGlyph());
     suiButton1->setIconSize(QSize(32, 32));
     suiButton1->setFlat(true);
-    suiButton1->setToolTip("Pick From Screen!");
+    suiButton1->setToolTip(kPickHint);
     connect(suiButton1, &QPushButton::clicked, this, [this] { suiButton1Click(); });
     suiButton1->OnMouseUp = [this](TPickButton*, Qt::MouseButton b) { suiButton1MouseUp(b); };
 
@@ -418,6 +417,18 @@ const char* TMainForm::NoPickerText()
     return "No live sampling on this desktop, and it offers no colour picker to programs";
 }
 
+void TMainForm::InfoLineAsReadout()
+{
+    Label5->show();
+    LabelNetscapeColor->setGeometry(kInfoLineReadout);
+}
+
+void TMainForm::PickButtonReady()
+{
+    suiButton1->setEnabled(true);
+    suiButton1->setToolTip(kPickHint);
+}
+
 void TMainForm::SayInInfoLine(const QString& text)
 {
     // Said across the whole line: the "Delphi #" before it would make a
@@ -427,7 +438,7 @@ void TMainForm::SayInInfoLine(const QString& text)
     LabelNetscapeColor->setText(text);
 }
 
-void TMainForm::ShowNoLiveSampling()
+void TMainForm::ShowNothingRead(const QString& why)
 {
     // Nothing read means nothing shown: the swatch takes the window's own
     // colour (its white would read as a white sample), the zoom keeps its
@@ -435,7 +446,12 @@ void TMainForm::ShowNoLiveSampling()
     const QColor back = palette().color(QPalette::Window);
     MagPnl->SetColor(RGBColor(back.red(), back.green(), back.blue()));
     Image1->hide();
-    SayInInfoLine(NoLiveSamplingText());
+    SayInInfoLine(why);
+}
+
+void TMainForm::ShowNoLiveSampling()
+{
+    ShowNothingRead(NoLiveSamplingText());
     // The pick goes through the desktop's own picker, once the desktop has
     // said it has one.
     suiButton1->setEnabled(false);
@@ -490,10 +506,8 @@ void TMainForm::EnterLive()
 {
     FLive = true;
     liveLost_ = false;
-    Label5->show();
-    LabelNetscapeColor->setGeometry(70, 380, 440, 16);
-    suiButton1->setEnabled(true);
-    suiButton1->setToolTip("Pick From Screen!");
+    InfoLineAsReadout();
+    PickButtonReady();
     lastSampleDrawn_ = QImage();
 }
 
@@ -502,10 +516,10 @@ void TMainForm::LeaveLive(const QString& why)
     // An overlay still up has nothing true to show any more.
     if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
         overlay->close();
-    ShowNoLiveSampling();
+    // The desktop's picker, asked about at start, is still what it was.
+    ShowNothingRead(LiveStoppedText(why.isEmpty() ? QStringLiteral("the desktop ended it") : why));
     FLive = false;
     liveLost_ = true;
-    SayInInfoLine(LiveStoppedText(why.isEmpty() ? QStringLiteral("the desktop ended it") : why));
     suiButton1->setEnabled(true);
     suiButton1->setToolTip("Start following the pointer again");
 }
@@ -519,8 +533,7 @@ void TMainForm::DesktopPickerFound(bool available, const QString& why)
     if (FLive)
         return;
     if (available) {
-        suiButton1->setEnabled(true);
-        suiButton1->setToolTip("Pick From Screen!");
+        PickButtonReady();
         return;
     }
     SayInInfoLine(NoPickerText());
@@ -764,7 +777,12 @@ void TMainForm::HandColourToPickers(TColor P)
 
 // ---- Pick mode -----------------------------------------------------------------
 
-bool TMainForm::NativeWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+bool TMainForm::NativeWayland()
+{
+    // Asked on every zoom tick; the platform never changes once running.
+    static const bool native = QGuiApplication::platformName() == QLatin1String("wayland");
+    return native;
+}
 
 void TMainForm::suiButton1Click()
 {
@@ -864,8 +882,7 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
         TrackG->setValue(GetGValue(P));
         TrackB->setValue(GetBValue(P));
         MagPnl->SetColor(P);
-        Label5->show();
-        LabelNetscapeColor->setGeometry(70, 380, 440, 16);
+        InfoLineAsReadout();
         ShowReadouts(P);
         break;
     }

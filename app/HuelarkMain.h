@@ -4,6 +4,7 @@
 // and the two picker pages. Everything runs from two 25 ms timers on the UI
 // thread; the pick overlay is a modal window the timers keep ticking through.
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -42,6 +43,9 @@ struct PickOutcome;
 // Where the sampling method is kept.
 inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
 inline constexpr const char* kMethodValue = "Method";
+// The info line where it shows a sample's readouts, after "Delphi #".
+inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
+inline constexpr const char* kPickHint = "Pick From Screen!";
 
 class TMainForm : public QWidget {
 public:
@@ -165,6 +169,9 @@ protected:
 
 private:
     void ShowNoLiveSampling();
+    void ShowNothingRead(const QString& why);
+    void InfoLineAsReadout();
+    void PickButtonReady();
     void AskToGoLive(bool pickIfRefused);
     void FollowLiveState();
     void EnterLive();

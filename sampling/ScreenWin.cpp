@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QToolTip>
 #include <QTransform>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtMath>
 
 #include "colour/ColorLibrary.h"
@@ -47,6 +49,30 @@ private:
     TScreenForm* form_;
 };
 
+// Hands the overlay the keys that reach the program's other windows while it
+// runs without the keyboard focus.
+class TKeyForwarder : public QObject {
+public:
+    explicit TKeyForwarder(TScreenForm* form) : form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        // The window system hands keys to a window; from there they go on
+        // to widgets, which must not see them a second time.
+        if (!watched->isWindowType() || watched == static_cast<QObject*>(form_->windowHandle()))
+            return false;
+        if (e->type() == QEvent::KeyPress)
+            QApplication::sendEvent(form_, e);
+        return true;
+    }
+
+private:
+    TScreenForm* form_;
+};
+
 QCursor PickerCursor()
 {
     const QBitmap bits(QStringLiteral(":/cursors/PickerCursor.xbm"));
@@ -72,6 +98,31 @@ TScreenForm::TScreenForm(QWidget* parent)
 }
 
 TScreenForm::~TScreenForm() { StopWatching(); }
+
+void TScreenForm::Run()
+{
+    if (!platform::IsWaylandSession()) {
+        exec();
+        return;
+    }
+    // Under Xwayland the compositor hands keys only to the X windows it
+    // manages: focused, a window outside its care like this one leaves the
+    // keyboard with no one (GNOME then sends keys nowhere, so Escape could
+    // not cancel). Here the overlay leaves the focus with the window that has
+    // it and takes the keys that reach the program's windows instead. It is
+    // not modal either: the application drops the keys of a window a modal
+    // one blocks. It covers every monitor above every window, so no click
+    // reaches another window all the same.
+    TKeyForwarder keys(this);
+    qApp->installEventFilter(&keys);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    FTakesFocus = false;
+    show();
+    if (isVisible())
+        loop.exec();
+    qApp->removeEventFilter(&keys);
+}
 
 void TScreenForm::FormCreate()
 {
@@ -239,7 +290,8 @@ void TScreenForm::showEvent(QShowEvent* event)
         FormShow();
     QDialog::showEvent(event);
     // Outside the window manager's care nobody else gives us the keyboard.
-    activateWindow();
+    if (FTakesFocus)
+        activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -347,7 +399,7 @@ void TScreenForm::EndSelectionAt(QPoint Physical, bool Selected)
     FPickedColor = Selected ? DesktopPixelAt(Physical) : clNone;
     FSelected = Selected;
     QToolTip::hideText();
-    // Ends exec() once this handler has returned to the modal loop.
+    // Ends the overlay's loop once this handler has returned to it.
     FEnding = true;
     done(QDialog::Rejected);
     FEnding = false;

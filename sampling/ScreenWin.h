@@ -45,6 +45,9 @@ public:
     explicit TScreenForm(QWidget* parent = nullptr);
     ~TScreenForm() override;
 
+    // Shows the overlay and returns once the selection has ended.
+    void Run();
+
     // Raised after each pointer move and at the end of the selection, once
     // PickedColor holds the new colour.
     TNotifyEvent OnPickChange;
@@ -131,6 +134,8 @@ private:
     bool FShowHint = false;
     bool FSelected = false;
     bool FEnding = false;
+    // Whether the overlay takes the keyboard focus when it shows (see Run).
+    bool FTakesFocus = true;
     QImage FSnapshot;
     QRect FDesktop;
     std::vector<TPane> FPanes;

@@ -60,7 +60,7 @@ bool TqvDeskPickerButton::ShowScreenForm()
     form->SetHintFmt(FScreenHintFormat);
     FPicked = false;
     const QPointer<TqvDeskPickerButton> self(this);
-    form->exec();
+    form->Run();
     // The overlay may have been ended from outside (the button going away);
     // only a selection it made itself counts as a pick.
     const bool picked = form->Selected();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -272,6 +273,45 @@ TEST_F(OverlayE2E, EscapeAltAndCtrlCancel)
         });
         EXPECT_FALSE(button.Picked());
         EXPECT_EQ(button.PickedColor(), clNone);
+    }
+}
+
+TEST_F(OverlayE2E, UnderXwaylandTheFocusStaysWhereItIsAndKeysAndClicksStillReachTheOverlay)
+{
+    // Under Xwayland a focused window outside the window manager's care gets
+    // no keys at all, so there the overlay leaves the focus with the window
+    // that has it. The reader is chosen before the session says Wayland.
+    platform::Screen();
+    struct SessionType {
+        const bool had = qEnvironmentVariableIsSet("XDG_SESSION_TYPE");
+        const QByteArray saved = qgetenv("XDG_SESSION_TYPE");
+        SessionType() { qputenv("XDG_SESSION_TYPE", "wayland"); }
+        ~SessionType() { had ? void(qputenv("XDG_SESSION_TYPE", saved)) : void(qunsetenv("XDG_SESSION_TYPE")); }
+    } wayland;
+    QWidget focused;
+    focused.setGeometry(100, 100, 200, 100);
+    focused.show();
+    focused.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
+
+    const QRgb p = PictureAt(400, 300);
+    for (const char* input : {"Escape", "Control_L", "click"}) {
+        SCOPED_TRACE(input);
+        TqvDeskPickerButton button;
+        QWindow* focusDuring = nullptr;
+        RunPick(button, [&](TScreenForm&) {
+            Move(400, 300);
+            QTest::qWait(50);
+            focusDuring = QGuiApplication::focusWindow();
+            if (QByteArray(input) == "click")
+                Click(1);
+            else
+                Key(input);
+        });
+        EXPECT_EQ(focusDuring, focused.windowHandle());
+        const bool click = QByteArray(input) == "click";
+        EXPECT_EQ(button.Picked(), click);
+        EXPECT_EQ(button.PickedColor(), click ? RGBColor(qRed(p), qGreen(p), qBlue(p)) : clNone);
     }
 }
 

@@ -421,6 +421,7 @@ void TMainForm::InfoLineAsReadout()
 {
     Label5->show();
     LabelNetscapeColor->setGeometry(kInfoLineReadout);
+    LabelNetscapeColor->setToolTip(QString());
 }
 
 void TMainForm::PickButtonReady()
@@ -436,6 +437,7 @@ void TMainForm::SayInInfoLine(const QString& text)
     Label5->hide();
     LabelNetscapeColor->setGeometry(16, 380, 494, 16);
     LabelNetscapeColor->setText(text);
+    LabelNetscapeColor->setToolTip(QString());
 }
 
 void TMainForm::ShowNothingRead(const QString& why)
@@ -468,9 +470,9 @@ void TMainForm::ShowNoLiveSampling()
     });
 }
 
-QString TMainForm::LiveStoppedText(const QString& why)
+const char* TMainForm::LiveStoppedText()
 {
-    return "Live sampling stopped (" + why + "): press the pick button to start it again";
+    return "Live sampling stopped: press the pick button to start it again";
 }
 
 void TMainForm::AskToGoLive(bool pickIfRefused)
@@ -483,6 +485,8 @@ void TMainForm::AskToGoLive(bool pickIfRefused)
         if (!self)
             return;
         self->askingToGoLive_ = false;
+        if (agreed)
+            self->castWaitTicks_ = 0;
         // Agreed, the source turns live with its first pictures and the next
         // tick takes it up; refused, the desktop's own picker is what is left.
         if (!agreed && pickIfRefused)
@@ -502,10 +506,28 @@ void TMainForm::FollowLiveState()
         LeaveLive(screen.WhyNotLive());
 }
 
+void TMainForm::AwaitFirstPictures()
+{
+    // A desktop may send the first picture of a new cast only once something
+    // on the screen changes (GNOME does), and nothing is followed until it
+    // comes. While a cast the user agreed to shows nothing, the window
+    // repaints itself every 200 ms, which is such a change; for 10 s at most.
+    if (castWaitTicks_ < 0)
+        return;
+    if (++castWaitTicks_ % 8 == 0)
+        update();
+    if (castWaitTicks_ >= 400)
+        castWaitTicks_ = -1;
+}
+
 void TMainForm::EnterLive()
 {
     FLive = true;
     liveLost_ = false;
+    castWaitTicks_ = -1;
+    // Followed again after a stop, as at start: whatever pick press asked
+    // for it (its mouse-up stops the sampler) ends no pick.
+    PickTmr->start();
     InfoLineAsReadout();
     PickButtonReady();
     lastSampleDrawn_ = QImage();
@@ -517,7 +539,11 @@ void TMainForm::LeaveLive(const QString& why)
     if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
         overlay->close();
     // The desktop's picker, asked about at start, is still what it was.
-    ShowNothingRead(LiveStoppedText(why.isEmpty() ? QStringLiteral("the desktop ended it") : why));
+    ShowNothingRead(LiveStoppedText());
+    // Why it stopped does not fit on the line beside what to do about it.
+    QString reason = why.isEmpty() ? QStringLiteral("the desktop ended it") : why;
+    reason[0] = reason[0].toUpper();
+    LabelNetscapeColor->setToolTip(reason);
     FLive = false;
     liveLost_ = true;
     suiButton1->setEnabled(true);
@@ -903,6 +929,8 @@ void TMainForm::Timer1Timer()
     // This tick runs all the time (the sampler's stops after a pick): it is
     // the one that notices the desktop ending live sampling.
     FollowLiveState();
+    if (!FLive)
+        AwaitFirstPictures();
     if (!FLive || isMinimized())
         return;
     platform::ScreenSource& screen = platform::Screen();

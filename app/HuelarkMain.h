@@ -159,7 +159,7 @@ public:
     static const char* NoLiveSamplingText();
     static const char* NoPickerText();
     // What the info line says when live sampling has stopped.
-    static QString LiveStoppedText(const QString& why);
+    static const char* LiveStoppedText();
     // The desktop's own picker is up, asked by the pick button.
     bool DesktopPickerUp() const { return desktopPickerUp_; }
 
@@ -174,6 +174,7 @@ private:
     void PickButtonReady();
     void AskToGoLive(bool pickIfRefused);
     void FollowLiveState();
+    void AwaitFirstPictures();
     void EnterLive();
     void LeaveLive(const QString& why);
     void DesktopPickerFound(bool available, const QString& why);
@@ -203,6 +204,7 @@ private:
     bool desktopPickerUp_ = false;
     bool askingToGoLive_ = false;
     bool liveLost_ = false;   // was live, and the press of the pick button asks again
+    int castWaitTicks_ = -1;  // zoom ticks since a cast was agreed that has shown nothing yet
     std::string FColorName;
 
     TOptForm* optForm_ = nullptr;

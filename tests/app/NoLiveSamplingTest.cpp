@@ -311,7 +311,8 @@ TEST_F(ScreenCastTest, TheEndOfTheCastIsNoticedAfterAPickToo)
     cast_->live = false;
     cast_->why = "the desktop ended the screen cast";
     f.Timer1Timer();
-    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText("the desktop ended the screen cast"));
+    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The desktop ended the screen cast");
     EXPECT_FALSE(f.Image1->isVisibleTo(&f)) << "no zoom of a screen no longer read";
 }
 
@@ -325,7 +326,9 @@ TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
     cast_->live = false;
     cast_->why = "the desktop ended the screen cast";
     f.PickTmrTimer();
-    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText("the desktop ended the screen cast"));
+    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
+    EXPECT_FALSE(f.Label5->isVisibleTo(&f)) << "the words are no readout";
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The desktop ended the screen cast");
     const QColor back = f.palette().color(QPalette::Window);
     EXPECT_EQ(f.MagPnl->Color(), RGBColor(back.red(), back.green(), back.blue())) << "no colour it no longer reads";
     EXPECT_TRUE(f.suiButton1->isEnabled());
@@ -339,15 +342,52 @@ TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
     EXPECT_EQ(picker_->picks, 1);
     picker_->Answer(platform::PickOutcome::Cancelled);
 
-    // Asked again and agreed, it follows again.
-    f.suiButton1->click();
+    // Asked again with a press of the pick button (whose mouse-up stops the
+    // sampler) and agreed, it follows again.
+    f.PickTmr->start();
+    QTest::mouseClick(f.suiButton1, Qt::LeftButton);
     EXPECT_EQ(cast_->asks, 3);
     cast_->Answer(true);
     cast_->live = true;
     f.PickTmrTimer();
+    EXPECT_TRUE(f.PickTmr->isActive());
+    EXPECT_TRUE(f.Label5->isVisibleTo(&f));
+    EXPECT_TRUE(f.LabelNetscapeColor->toolTip().isEmpty());
     EXPECT_EQ(f.MagPnl->Color(), RGBColor(200, 100, 50));
     EXPECT_EQ(f.LabelNetscapeColor->text().toStdString(),
               InfoLine(RGBColor(200, 100, 50), ColorNameFor(RGBColor(200, 100, 50)), QLocale()));
+}
+
+TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)
+{
+    // GNOME sends a new cast's first picture only once the screen changes.
+    TMainForm& f = Asked();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    int paints = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    f.installEventFilter(&counter);
+    auto ticks = [&](int n) {
+        paints = 0;
+        for (int i = 0; i < n; ++i)
+            f.Timer1Timer();
+        QCoreApplication::processEvents();
+        return paints;
+    };
+    QTest::qWait(50);
+    EXPECT_EQ(ticks(16), 0) << "before the desktop has agreed";
+    cast_->Answer(true);
+    EXPECT_GE(ticks(16), 1) << "agreed, no picture yet";
+    ticks(400);
+    EXPECT_EQ(ticks(16), 0) << "given up after a while";
 }
 
 } // namespace

@@ -29,6 +29,10 @@ output with "ok" (some with a value after it) once it is done, or with
     windows           "ok [...]" the shell's windows, as JSON: title,
                       wm-class, app-id, client-type (0 Wayland, 1 X11),
                       has-focus, width, height
+    stop-sharing      clicks the top bar's screen-sharing indicator, as a
+                      user ends sharing: every screen cast and remote desktop
+                      session ends, this tool's own too, which it then opens
+                      anew (the top bar must not be covered: colours off)
 
 Input and pictures go through Mutter's own D-Bus API (org.gnome.Mutter.
 RemoteDesktop with a org.gnome.Mutter.ScreenCast session of this tool's own,
@@ -85,6 +89,10 @@ except (ImportError, ValueError) as error:
 
 WAIT = 10  # seconds any one command may take
 BTN_LEFT = 272
+# The top bar's height and the colour of its screen-sharing indicator
+# (gnome-shell 43's default theme).
+TOP_BAR = 32
+SHARING_INDICATOR = "CD9309"
 # The portal dialog's window, by its application id.
 DIALOG_CLASS = "xdg-desktop-portal-gnome"
 
@@ -221,6 +229,26 @@ class Mutter:
             self._input("NotifyKeyboardKeysym", "(ub)", (symbol, True))
         for symbol in reversed(symbols):
             self._input("NotifyKeyboardKeysym", "(ub)", (symbol, False))
+
+    def stop_sharing(self):
+        """Presses the indicator and waits for this session's end; the
+        button's release would go nowhere, and the end of the session
+        releases what it pressed."""
+        frame = self.frame()
+        spots = [(x, y) for y in range(min(frame.height, TOP_BAR)) for x in range(frame.width)
+                 if frame.pixel(x, y) == SHARING_INDICATOR]
+        if not spots:
+            raise Failure("the top bar shows no screen-sharing indicator")
+        xs, ys = [x for x, _ in spots], [y for _, y in spots]
+        closed = []
+        subscription = self.bus.signal_subscribe(
+            "org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.RemoteDesktop.Session", "Closed",
+            self.session, None, Gio.DBusSignalFlags.NONE, lambda *args: closed.append(True), None)
+        self.move((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+        self.button(True)
+        wait_until(lambda: closed, "sharing did not end at a click on its indicator")
+        self.bus.signal_unsubscribe(subscription)
+        self.__init__()
 
     def frame(self):
         pipeline = Gst.parse_launch(
@@ -400,6 +428,8 @@ def serve():
             answer_dialog([["Tab"], ["Alt_L", "s"]])
         elif command == "refuse" and not args:
             answer_dialog([["Escape"]])
+        elif command == "stop-sharing" and not args:
+            mutter.stop_sharing()
         elif command == "windows" and not args:
             return json.dumps(shell.windows())
         else:

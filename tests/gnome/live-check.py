@@ -6,8 +6,13 @@ hand and eyes and the program named by TINQUOR_EXE:
 - at start it asks for a screen cast; the share dialog is answered; then its
   swatch and zoom view follow the pointer over blocks of known colours,
   each exactly;
-- the pick: the pick button, a click on a block, and the editor's gradient
-  bars run through that block's colour;
+- a pick of each block: the pick button, a click on the block; the editor's
+  gradient bars run through the block's colour and the copy commands put its
+  readouts on the clipboard;
+- a cancelled pick: Escape gives the editor its colour back, and the swatch
+  goes on following;
+- sharing ended from the top bar: the swatch shows no colour of the desktop
+  any more, and the pick button starts the cast again;
 - started again, the kept restore token brings no dialog, and it follows;
 - with the cast refused, the swatch shows no colour of the desktop.
 """
@@ -23,6 +28,8 @@ SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
 ZOOM = (8 + 30, 121 + 30)            # inside the zoom view, off its crosshair
 PICK_BUTTON = (152 + 24, 344 + 16)
 RED_BAR = (18, 50)                   # the red gradient bar, its left end
+COPY_MENU = (94, 8)                  # "Copy To ClipBoard" in the menu bar
+COPY_ITEMS = {"Copy HTML": (101, 28), "Delphi": (87, 50), "Red Green Blue": (114, 72)}
 TOKEN = os.path.join(os.environ.get("XDG_CONFIG_HOME", ""), "tinquor", "screen-cast-token")
 
 def wait_until(condition, seconds=WAIT):
@@ -93,6 +100,52 @@ def follows(tool, program, spot_list):
     return missed
 
 
+def click_at(tool, program, point):
+    x, y = program.at(point)
+    tool(f"move {x} {y}")
+    time.sleep(0.3)
+    tool("click")
+
+
+def clipboard():
+    """The clipboard's text as another X client reads it."""
+    try:
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True, timeout=5).stdout
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def copied(tool, program, item):
+    """What the copy command item puts on the clipboard, chosen from the menu
+    with the pointer."""
+    before = clipboard()
+    click_at(tool, program, COPY_MENU)
+    time.sleep(0.5)
+    click_at(tool, program, COPY_ITEMS[item])
+    return wait_until(lambda: (lambda text: text if text != before else None)(clipboard()), 3) or before
+
+
+def red_bar_starts(tool, program):
+    rx, ry = program.at(RED_BAR)
+    return tool(f"pixel {rx} {ry}")
+
+
+def pick(tool, program, spot):
+    """The pick button, then a click on the spot; the red bar's start
+    colour once it shows the spot's green and blue, or what it shows."""
+    click_at(tool, program, PICK_BUTTON)
+    time.sleep(1.0)
+    x, y, colour = spot
+    tool(f"move {x} {y}")
+    time.sleep(0.3)
+    tool("click")
+    expected = "00" + colour[2:]
+    if wait_until(lambda: red_bar_starts(tool, program) == expected, 5):
+        return expected
+    return red_bar_starts(tool, program)
+
+
 def main():
     for name in ("TINQUOR_GNOME_TOOL", "TINQUOR_EXE"):
         if not os.environ.get(name):
@@ -109,20 +162,48 @@ def main():
     check(not missed, f"the swatch did not follow the pointer: {missed}")
     check(os.path.exists(TOKEN), "no restore token was kept")
 
-    # A pick through the overlay.
-    bx, by = program.at(PICK_BUTTON)
-    tool(f"move {bx} {by}")
-    time.sleep(0.3)
-    tool("click")
+    # A pick of each block, and the readouts of the picked colour.
+    for spot in spot_list:
+        colour = spot[2]
+        r, g, b = (int(colour[i:i + 2], 16) for i in (0, 2, 4))
+        starts = pick(tool, program, spot)
+        check(starts == "00" + colour[2:], f"after a pick of #{colour} the red bar starts at #{starts}")
+        for item, text in (("Delphi", f"$00{colour[4:]}{colour[2:4]}{colour[:2]}     "),
+                           ("Red Green Blue", f"{r}, {g}, {b}     "),
+                           ("Copy HTML", f"#{colour}")):
+            got = copied(tool, program, item)
+            check(got == text, f"after a pick of #{colour}, {item} copied {got!r}, not {text!r}")
+
+    # A cancelled pick: the editor's colour comes back, and following goes on.
+    last = spot_list[-1][2]
+    click_at(tool, program, PICK_BUTTON)
     time.sleep(1.0)
-    x, y, colour = spot_list[1]
+    x, y, colour = spot_list[0]
     tool(f"move {x} {y}")
-    time.sleep(0.3)
-    tool("click")
-    rx, ry = program.at(RED_BAR)
-    expected = "00" + colour[2:]
-    check(wait_until(lambda: tool(f"pixel {rx} {ry}") == expected, 5),
-          f"after a pick of #{colour} the red bar starts at #{tool(f'pixel {rx} {ry}')}, not #{expected}")
+    time.sleep(0.5)
+    tool("key Escape")
+    check(wait_until(lambda: red_bar_starts(tool, program) == "00" + last[2:], 5),
+          f"after a cancel the red bar starts at #{red_bar_starts(tool, program)}, not #00{last[2:]}")
+    missed = follows(tool, program, spot_list[1:2])
+    check(not missed, f"after a cancel the swatch did not follow: {missed}")
+
+    # Sharing ended from the top bar: nothing of the desktop shows; the pick
+    # button offers the cast again.
+    tool("colours off")
+    tool("stop-sharing")
+    tool("colours on")
+    x, y, colour = spot_list[0]
+    tool(f"move {x} {y}")
+    time.sleep(1.0)
+    sx, sy = program.at(SWATCH)
+    shown = tool(f"pixel {sx} {sy}")
+    check(shown not in [c for _, _, c in spot_list] and shown not in ("FFFFFF", "000000"),
+          f"sharing ended, the swatch shows #{shown}")
+    click_at(tool, program, PICK_BUTTON)
+    if wait_until(lambda: tool("dialog") != "none", 3):
+        tool("share")
+    missed = follows(tool, program, spot_list[:2])
+    check(not missed, f"offered again, the swatch did not follow: {missed}")
     program.stop()
 
     # Started again: no dialog, and it follows at once.

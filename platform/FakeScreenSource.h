@@ -22,6 +22,8 @@ public:
     // Monitors over the image, the primary first (by default one covering it).
     void SetMonitors(std::vector<QRect> monitors) { monitors_ = std::move(monitors); }
     QImage& Image() { return screen_; }
+    bool WindowsShownExactly() const override { return windowsExact_; }
+    void SetWindowsShownExactly(bool exact) { windowsExact_ = exact; }
     // How many round trips Block and Pixel made, for tests of the read pattern.
     int Reads() const { return reads_; }
 
@@ -31,6 +33,7 @@ private:
     QPoint origin_;
     std::vector<QRect> monitors_;
     int reads_ = 0;
+    bool windowsExact_ = true;
 };
 
 } // namespace platform

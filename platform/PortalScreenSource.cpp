@@ -101,6 +101,9 @@ public:
     void Block(QPoint topLeft, int n, TColor* out) override { frames_.Block(topLeft, n, out); }
     QPoint CursorAndBlock(int n, TColor* out) override { return frames_.PointerAndBlock(n, out); }
     QImage Grab(const QRect& rect) override { return frames_.Grab(rect); }
+    // The pictures come from the compositor a moment after the windows drew,
+    // and where it scales a monitor it draws them enlarged and smoothed.
+    bool WindowsShownExactly() const override { return false; }
 
 private:
     void Lost(const QString& why)

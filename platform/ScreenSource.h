@@ -71,6 +71,11 @@ public:
     // A copy of the screen rectangle as a Format_RGB32 image of rect's size;
     // parts off the screen are filled with 0xFFFFFFFF.
     virtual QImage Grab(const QRect& rect) = 0;
+    // Whether what Grab shows of this program's windows is pixel for pixel
+    // what they drew last. A desktop that scales windows to its own pixels
+    // shows them smoothed, and pictures that come a moment late may show a
+    // readout's previous text.
+    virtual bool WindowsShownExactly() const { return true; }
 };
 
 // Whether the desktop is a Wayland session (WAYLAND_DISPLAY is set, or

@@ -213,6 +213,23 @@ void TScreenForm::WatchOwnWindows()
     }
 }
 
+namespace {
+
+// The side of the squares a window is judged shown or covered by, where the
+// screen shows it only nearly as it draws.
+constexpr int kShownCell = 8;
+// How far a channel may be from the window's own drawing and still count as
+// showing it.
+constexpr int kNear = 12;
+
+bool NearlyEqual(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= kNear && qAbs(qGreen(a) - qGreen(b)) <= kNear
+           && qAbs(qBlue(a) - qBlue(b)) <= kNear;
+}
+
+} // namespace
+
 QRegion TScreenForm::ShownPart(QWidget* w) const
 {
     const qreal r = w->devicePixelRatioF();
@@ -231,12 +248,49 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
     same.setColor(1, QColor(Qt::color1).rgb());
     same.fill(0);
     const QRect inside = physical.intersected(FSnapshot.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto* shot = reinterpret_cast<const QRgb*>(FSnapshot.constScanLine(y));
-        const auto* mine = reinterpret_cast<const QRgb*>(drawn.constScanLine(y - physical.top()));
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (((shot[x] ^ mine[x - physical.left()]) & 0xFFFFFF) == 0)
-                same.setPixel(x - physical.left(), y - physical.top(), 1);
+    if (platform::Screen().WindowsShownExactly()) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto* shot = reinterpret_cast<const QRgb*>(FSnapshot.constScanLine(y));
+            const auto* mine = reinterpret_cast<const QRgb*>(drawn.constScanLine(y - physical.top()));
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (((shot[x] ^ mine[x - physical.left()]) & 0xFFFFFF) == 0)
+                    same.setPixel(x - physical.left(), y - physical.top(), 1);
+        }
+    } else {
+        // Shown near what the window draws, smoothed or a moment old: text
+        // and edges differ pixel by pixel, the even ground around them does
+        // not, and smoothing keeps a square's average. A square of the window
+        // counts as shown where most of its pixels, or its average, are close
+        // to the snapshot's; one that something covers differs throughout.
+        const QRect window = inside.translated(-physical.topLeft());
+        for (int top = window.top(); top <= window.bottom(); top += kShownCell)
+            for (int left = window.left(); left <= window.right(); left += kShownCell) {
+                const QRect cell = QRect(left, top, kShownCell, kShownCell) & window;
+                int close = 0;
+                int sum[2][3] = {};
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    const auto* shot = reinterpret_cast<const QRgb*>(FSnapshot.constScanLine(y + physical.top()))
+                                       + physical.left();
+                    const auto* mine = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                    for (int x = cell.left(); x <= cell.right(); ++x) {
+                        close += NearlyEqual(shot[x], mine[x]);
+                        const QRgb both[2] = {shot[x], mine[x]};
+                        for (int i = 0; i < 2; ++i) {
+                            sum[i][0] += qRed(both[i]);
+                            sum[i][1] += qGreen(both[i]);
+                            sum[i][2] += qBlue(both[i]);
+                        }
+                    }
+                }
+                const int area = cell.width() * cell.height();
+                const bool sameAverage = qAbs(sum[0][0] - sum[1][0]) <= kNear * area
+                                         && qAbs(sum[0][1] - sum[1][1]) <= kNear * area
+                                         && qAbs(sum[0][2] - sum[1][2]) <= kNear * area;
+                if (sameAverage || 2 * close >= area)
+                    for (int y = cell.top(); y <= cell.bottom(); ++y)
+                        for (int x = cell.left(); x <= cell.right(); ++x)
+                            same.setPixel(x, y, 1);
+            }
     }
     QRegion visible(QBitmap::fromImage(same));
     if (r != 1.0)
@@ -323,8 +377,11 @@ void TScreenForm::PaintPane(QWidget* Pane, QPaintEvent* Event)
             || !platform::ToPhysical(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())).intersects(pane->Monitor))
             continue;
         const QPoint at = Pane->mapFromGlobal(w->mapToGlobal(QPoint(0, 0)));
-        if (!Event->region().intersects(own.Visible.translated(at)))
+        const QRegion visible = own.Visible.translated(at);
+        if (!Event->region().intersects(visible))
             continue;
+        // Widgets may paint beyond the region they are asked for.
+        p.setClipRegion(Event->region() & visible);
         w->render(&p, at, own.Visible, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
 }

@@ -37,8 +37,9 @@ TEST(PickerCursorTest, IsTheEyedropperBitmapWithItsHotSpot)
     // Every drawn pixel lies inside the mask.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (bits.pixelIndex(x, y) == 1)
+            if (bits.pixelIndex(x, y) == 1) {
                 ASSERT_EQ(mask.pixelIndex(x, y), 1) << x << "," << y;
+            }
 }
 
 TEST_F(SamplingTest, StartsWithNoColourTheDefaultHintAndTheEyedropper)
@@ -101,6 +102,52 @@ TEST_F(SamplingTest, TheProgramsOwnWindowsShowLiveWhereTheScreenShowedThem)
     EXPECT_EQ(shown.pixel(49, 39), ScreenColour(49, 39));
     own.hide();
     EXPECT_EQ(PixelAt(testsupport::Render(form), 60, 55), RGBColor(10, 200, 30)) << "as the snapshot had it";
+}
+
+TEST_F(SamplingTest, WindowsTheScreenShowsSmoothedShowLiveWithoutTheirOldPicture)
+{
+    // A window with thin strokes, as text has, on an even ground.
+    struct Strokes : QWidget {
+        QColor ground, stroke;
+        Strokes() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), ground);
+            for (int x = 1; x < width(); x += 4)
+                p.fillRect(x, 0, 1, height(), stroke);
+        }
+    } own;
+    own.ground = QColor(230, 230, 230);
+    own.stroke = QColor(20, 20, 20);
+    own.setGeometry(48, 40, 64, 32);
+    own.show();
+    // The desktop shows its left 40 columns enlarged and smoothed (each
+    // stroke spread over the column beside it); another window covers the rest.
+    screen_->SetWindowsShownExactly(false);
+    {
+        QPainter p(&screen_->Image());
+        p.fillRect(QRect(48, 40, 40, 32), own.ground);
+        for (int x = 1; x < 40; x += 4) {
+            p.fillRect(QRect(48 + x, 40, 1, 32), QColor(75, 75, 75));
+            p.fillRect(QRect(49 + x, 40, 1, 32), QColor(175, 175, 175));
+        }
+    }
+    TScreenForm form;
+    form.show();
+
+    // A readout changes while the overlay is up.
+    own.ground = QColor(250, 5, 120);
+    own.stroke = QColor(0, 0, 200);
+    own.update();
+    QApplication::processEvents();
+    const QImage shown = testsupport::Render(form);
+    for (int y = 40; y < 72; ++y)
+        for (int x = 48; x < 88; ++x)
+            ASSERT_EQ(PixelAt(shown, x, y), (x - 48) % 4 == 1 ? RGBColor(0, 0, 200) : RGBColor(250, 5, 120))
+                << x << "," << y;
+    EXPECT_EQ(shown.pixel(88, 40), ScreenColour(88, 40)) << "still covered";
+    EXPECT_EQ(shown.pixel(111, 71), ScreenColour(111, 71));
 }
 
 TEST_F(SamplingTest, PointerMovesReadThePixelUnderThePointer)

@@ -9,6 +9,10 @@
 #
 #   TINQUOR_GNOME_MONITOR=WxH   the one monitor's size (default 1024x768)
 #   TINQUOR_GNOME_X11=0         no Xwayland (gnome-shell --no-x11)
+#   TINQUOR_GNOME_LAYOUT=logical   monitors laid out in logical pixels, as
+#                               GNOME does where fractional scales are on
+#                               (its scale-monitor-framebuffer feature);
+#                               by default the layout is in physical pixels
 #
 # Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
 # session's pieces are not installed or the session does not start. Started
@@ -126,6 +130,10 @@ idle-delay=uint32 0
 lock-enabled=false
 idle-activation-enabled=false
 EOF
+if [ "${TINQUOR_GNOME_LAYOUT:-}" = logical ]; then
+  printf "\n[org.gnome.mutter]\nexperimental-features=['scale-monitor-framebuffer']\n" \
+    >>"$base/schemas/zz-tinquor.gschema.override"
+fi
 glib-compile-schemas "$base/schemas" 2>"$base/logs/schemas.log" ||
   skip "the settings schemas do not compile: $(tail -n 3 "$base/logs/schemas.log")"
 

@@ -29,6 +29,9 @@ output with "ok" (some with a value after it) once it is done, or with
     windows           "ok [...]" the shell's windows, as JSON: title,
                       wm-class, app-id, client-type (0 Wayland, 1 X11),
                       has-focus, width, height
+    scale S           gives the monitor the supported scale nearest S (its
+                      layout mode decides whether X windows grow with it);
+                      this tool's own session starts afresh
     stop-sharing      clicks the top bar's screen-sharing indicator, as a
                       user ends sharing: every screen cast and remote desktop
                       session ends, this tool's own too, which it then opens
@@ -230,6 +233,32 @@ class Mutter:
         for symbol in reversed(symbols):
             self._input("NotifyKeyboardKeysym", "(ub)", (symbol, False))
 
+    def scale(self, wanted):
+        """Applies the monitor's supported scale nearest `wanted` for this
+        session and waits until the shell reports it."""
+        state = "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})"
+
+        def current():
+            return self._call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                              "org.gnome.Mutter.DisplayConfig", "GetCurrentState", None, state)
+
+        serial, monitors, _, _ = current()
+        connector = monitors[0][0][0]
+        mode = next(m for m in monitors[0][1] if m[6].get("is-current"))
+        scale = min(mode[5], key=lambda v: abs(v - wanted))
+        self._call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                   "org.gnome.Mutter.DisplayConfig", "ApplyMonitorsConfig",
+                   ("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, [(0, 0, scale, 0, True, [(connector, mode[0], {})])], {})),
+                   None)
+        wait_until(lambda: current()[2][0][2] == scale, f"the monitor did not take scale {scale}")
+        # A monitor's new scale may end the casts of it: this session's own
+        # starts afresh.
+        try:
+            self._input("Stop")
+        except GLib.Error:
+            pass
+        self.__init__()
+
     def stop_sharing(self):
         """Presses the indicator and waits for this session's end; the
         button's release would go nowhere, and the end of the session
@@ -428,6 +457,8 @@ def serve():
             answer_dialog([["Tab"], ["Alt_L", "s"]])
         elif command == "refuse" and not args:
             answer_dialog([["Escape"]])
+        elif command == "scale" and len(args) == 1:
+            mutter.scale(float(args[0]))
         elif command == "stop-sharing" and not args:
             mutter.stop_sharing()
         elif command == "windows" and not args:

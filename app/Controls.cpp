@@ -48,20 +48,25 @@ public:
     void Arm(QRect area)
     {
         area_ = area;
-        since_.start();
+        armed_.start();
+        since_.invalidate();
         timer_.start();
     }
 
 private:
     void Check()
     {
-        if (since_.elapsed() > kSettleMs) {
+        // The time to settle counts from when the window is first on the
+        // screen: a busy machine may take seconds to show it at all.
+        if ((since_.isValid() && since_.elapsed() > kSettleMs) || armed_.elapsed() > kGiveUpMs) {
             timer_.stop();
             return;
         }
         const QWindow* handle = window_->windowHandle();
         if (!window_->isVisible() || !handle || !handle->isExposed())
             return;
+        if (!since_.isValid())
+            since_.start();
         // A frame surrounds its window. While the window manager is still
         // reparenting, the margins read back can be nonsense (a 1 x 1 frame
         // was seen), and centring that would push the window off the middle.
@@ -77,9 +82,11 @@ private:
     }
 
     static constexpr int kSettleMs = 3000;
+    static constexpr int kGiveUpMs = 30000; // never shown
     QWidget* window_;
     QRect area_;
     QTimer timer_;
+    QElapsedTimer armed_;
     QElapsedTimer since_;
 };
 

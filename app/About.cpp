@@ -139,7 +139,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Image1->setPixmap(AppIcon().pixmap(32, 32));
     Image1->setAlignment(Qt::AlignCenter);
 
-    Label1 = new QLabel("Tinquor 1.0", suiForm1);
+    Label1 = new QLabel(QStringLiteral("Tinquor " TINQUOR_VERSION), suiForm1);
     Label1->setGeometry(88, 44, 176, 29);
     QFont big = font();
     big.setPixelSize(24);

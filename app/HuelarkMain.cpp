@@ -94,8 +94,9 @@ QLineEdit* MakeChannelEdit(QWidget* parent, int y, int tag, const char* back, co
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle("Tinquor 1.0");
-    setWindowIcon(AppIcon());
+    setWindowTitle(QStringLiteral("Tinquor " TINQUOR_VERSION));
+    // The icon theme's, where the program is installed; else its own.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral(TINQUOR_APP_ID), AppIcon()));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(520, 402);

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationName("Tinquor");
+    QApplication::setApplicationVersion(QStringLiteral(TINQUOR_VERSION));
+    // Ties the window to its desktop entry (and so to its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TINQUOR_APP_ID));
 
     TMainForm main;
     TOptForm options(&main);

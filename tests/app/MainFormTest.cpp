@@ -1,6 +1,10 @@
 // The main window's editor, sampler, pick mode and stored setting, on a
 // synthetic screen.
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QIcon>
+#include <QFile>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 
+#include "app/AppIcon.h"
 #include "app/Controls.h"
 #include "app/Readouts.h"
 #include "colour/ColorPacking.h"
@@ -51,6 +56,38 @@ INSTANTIATE_TEST_SUITE_P(Colours, EditorTexts,
                                            EditorCase{0, 0, 0, "#000000", "0"},
                                            EditorCase{1, 2, 3, "#010203", "197121"},
                                            EditorCase{255, 255, 255, "#FFFFFF", "16777215"}));
+
+TEST(AppIconTest, TheWindowTakesTheIconThemesIconWhereInstalledElseItsOwn)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("hicolor/48x48/apps"));
+        QFile index(dir.filePath("hicolor/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        QImage themed(48, 48, QImage::Format_ARGB32);
+        themed.fill(qRgb(1, 2, 3));
+        if (installed) {
+            ASSERT_TRUE(themed.save(dir.filePath("hicolor/48x48/apps/io.github.tinquor.Tinquor.png")));
+        }
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName("hicolor");
+
+        TMainForm f;
+        const QImage shown = f.windowIcon().pixmap(48, 48).toImage();
+        EXPECT_FALSE(f.windowIcon().isNull());
+        EXPECT_EQ(shown.pixel(24, 24) == qRgb(1, 2, 3), installed);
+        if (!installed) {
+            EXPECT_EQ(shown, AppIcon().pixmap(48, 48).toImage()) << "the program's own";
+        }
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+}
 
 TEST_F(AppTest, StartsWithTheLayoutsTexts)
 {

@@ -145,7 +145,9 @@ protected:
     {
         const QJsonDocument tree = QJsonDocument::fromJson(RunTool("swaymsg", {"-t", "get_tree", "-r"}));
         std::function<bool(const QJsonObject&)> search = [&](const QJsonObject& node) {
-            if (node.value("app_id").toString() == "tinquor" && node.value("visible").toBool()) {
+            // The application's id names its desktop entry, so the desktop
+            // finds the program's name and icon.
+            if (node.value("app_id").toString() == "io.github.tinquor.Tinquor" && node.value("visible").toBool()) {
                 const QJsonObject r = node.value("rect").toObject();
                 window_ = QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(),
                                 r.value("height").toInt());

@@ -221,12 +221,18 @@ constexpr int kShownCell = 8;
 // How far a channel may be from the window's own drawing and still count as
 // showing it.
 constexpr int kNear = 12;
+// Even-ground pixels in a square that are enough to judge it by.
+constexpr int kEnoughGround = 4;
 
-bool NearlyEqual(QRgb a, QRgb b)
+bool Within(QRgb a, QRgb b, int d)
 {
-    return qAbs(qRed(a) - qRed(b)) <= kNear && qAbs(qGreen(a) - qGreen(b)) <= kNear
-           && qAbs(qBlue(a) - qBlue(b)) <= kNear;
+    return qAbs(qRed(a) - qRed(b)) <= d && qAbs(qGreen(a) - qGreen(b)) <= d && qAbs(qBlue(a) - qBlue(b)) <= d;
 }
+
+bool NearlyEqual(QRgb a, QRgb b) { return Within(a, b, kNear); }
+
+// Even ground as the window drew it, but for the compositor's rounding.
+bool AsDrawn(QRgb a, QRgb b) { return Within(a, b, 2); }
 
 } // namespace
 
@@ -258,15 +264,29 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
         }
     } else {
         // Shown near what the window draws, smoothed or a moment old: text
-        // and edges differ pixel by pixel, the even ground around them does
-        // not, and smoothing keeps a square's average. A square of the window
-        // counts as shown where most of its pixels, or its average, are close
-        // to the snapshot's; one that something covers differs throughout.
+        // and edges differ pixel by pixel, but the even ground around them
+        // stays exactly as drawn (smoothing an even patch changes nothing).
+        // A square of the window with a few pixels of even ground counts as
+        // shown where most of that ground is in the snapshot as drawn:
+        // another window over it, even of a near grey, shows otherwise. A
+        // square with next to no even ground (dense text, a gradient) counts
+        // as shown where most of its pixels, or its average, are near the
+        // snapshot's.
         const QRect window = inside.translated(-physical.topLeft());
+        // Even: the pixel and the eight around it (those inside) alike, so a
+        // smoothed copy, which mixes each pixel with its neighbours, keeps it.
+        auto even = [&](int x, int y) {
+            const QRgb c = drawn.pixel(x, y);
+            for (int ny = qMax(y - 1, window.top()); ny <= qMin(y + 1, window.bottom()); ++ny)
+                for (int nx = qMax(x - 1, window.left()); nx <= qMin(x + 1, window.right()); ++nx)
+                    if (drawn.pixel(nx, ny) != c)
+                        return false;
+            return true;
+        };
         for (int top = window.top(); top <= window.bottom(); top += kShownCell)
             for (int left = window.left(); left <= window.right(); left += kShownCell) {
                 const QRect cell = QRect(left, top, kShownCell, kShownCell) & window;
-                int close = 0;
+                int close = 0, ground = 0, groundAsDrawn = 0;
                 int sum[2][3] = {};
                 for (int y = cell.top(); y <= cell.bottom(); ++y) {
                     const auto* shot = reinterpret_cast<const QRgb*>(FSnapshot.constScanLine(y + physical.top()))
@@ -274,6 +294,10 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
                     const auto* mine = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
                     for (int x = cell.left(); x <= cell.right(); ++x) {
                         close += NearlyEqual(shot[x], mine[x]);
+                        if (even(x, y)) {
+                            ++ground;
+                            groundAsDrawn += AsDrawn(shot[x], mine[x]);
+                        }
                         const QRgb both[2] = {shot[x], mine[x]};
                         for (int i = 0; i < 2; ++i) {
                             sum[i][0] += qRed(both[i]);
@@ -286,7 +310,9 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
                 const bool sameAverage = qAbs(sum[0][0] - sum[1][0]) <= kNear * area
                                          && qAbs(sum[0][1] - sum[1][1]) <= kNear * area
                                          && qAbs(sum[0][2] - sum[1][2]) <= kNear * area;
-                if (sameAverage || 2 * close >= area)
+                const bool shown = ground >= kEnoughGround ? 2 * groundAsDrawn >= ground
+                                                           : sameAverage || 2 * close >= area;
+                if (shown)
                     for (int y = cell.top(); y <= cell.bottom(); ++y)
                         for (int x = cell.left(); x <= cell.right(); ++x)
                             same.setPixel(x, y, 1);

@@ -123,7 +123,8 @@ TEST_F(SamplingTest, WindowsTheScreenShowsSmoothedShowLiveWithoutTheirOldPicture
     own.setGeometry(48, 40, 64, 32);
     own.show();
     // The desktop shows its left 40 columns enlarged and smoothed (each
-    // stroke spread over the column beside it); another window covers the rest.
+    // stroke spread over the column beside it); another window, of a plain
+    // grey near the window's own ground, covers the rest.
     screen_->SetWindowsShownExactly(false);
     {
         QPainter p(&screen_->Image());
@@ -132,6 +133,7 @@ TEST_F(SamplingTest, WindowsTheScreenShowsSmoothedShowLiveWithoutTheirOldPicture
             p.fillRect(QRect(48 + x, 40, 1, 32), QColor(75, 75, 75));
             p.fillRect(QRect(49 + x, 40, 1, 32), QColor(175, 175, 175));
         }
+        p.fillRect(QRect(88, 40, 24, 32), QColor(238, 238, 238));
     }
     TScreenForm form;
     form.show();
@@ -146,8 +148,8 @@ TEST_F(SamplingTest, WindowsTheScreenShowsSmoothedShowLiveWithoutTheirOldPicture
         for (int x = 48; x < 88; ++x)
             ASSERT_EQ(PixelAt(shown, x, y), (x - 48) % 4 == 1 ? RGBColor(0, 0, 200) : RGBColor(250, 5, 120))
                 << x << "," << y;
-    EXPECT_EQ(shown.pixel(88, 40), ScreenColour(88, 40)) << "still covered";
-    EXPECT_EQ(shown.pixel(111, 71), ScreenColour(111, 71));
+    for (const QPoint covered : {QPoint(88, 40), QPoint(89, 55), QPoint(111, 71)})
+        EXPECT_EQ(PixelAt(shown, covered.x(), covered.y()), RGBColor(238, 238, 238)) << "still covered";
 }
 
 TEST_F(SamplingTest, PointerMovesReadThePixelUnderThePointer)

@@ -580,6 +580,10 @@ void TMainForm::FormClose()
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
+    // In a Wayland session the overlay is not modal, and the desktop may
+    // close the window while a pick is under way: the pick ends with it.
+    if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+        overlay->close();
     FormClose();
     QWidget::closeEvent(e);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "app/Controls.h"
 #include "app/Readouts.h"
@@ -16,6 +17,8 @@
 #include "pickers/HSLRingPicker.h"
 #include "pickers/HexaColorPicker.h"
 #include "tests/app/AppFixture.h"
+#include "sampling/ScreenWin.h"
+#include "sampling/qvDeskPickerButton.h"
 
 namespace {
 
@@ -388,6 +391,41 @@ TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)
     EXPECT_GE(ticks(16), 1) << "agreed, no picture yet";
     ticks(400);
     EXPECT_EQ(ticks(16), 0) << "given up after a while";
+}
+
+TEST_F(ScreenCastTest, ClosingTheWindowEndsAPickUnderWay)
+{
+    // In a Wayland session the overlay is not modal, so the desktop may close
+    // the main window while it is up.
+    struct SessionType {
+        const bool had = qEnvironmentVariableIsSet("XDG_SESSION_TYPE");
+        const QByteArray saved = qgetenv("XDG_SESSION_TYPE");
+        SessionType() { qputenv("XDG_SESSION_TYPE", "wayland"); }
+        ~SessionType() { had ? void(qputenv("XDG_SESSION_TYPE", saved)) : void(qunsetenv("XDG_SESSION_TYPE")); }
+    } wayland;
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->live = true;
+    f.PickTmrTimer();
+    f.show();
+    bool overlayWasUp = false;
+    QTimer::singleShot(200, &f, [&] {
+        overlayWasUp = f.qvDeskPickerButton1->ScreenForm() != nullptr;
+        f.close();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm()) {
+            ADD_FAILURE() << "the overlay outlived the window";
+            overlay->reject();
+        }
+    });
+    watchdog.start(3000);
+    f.suiButton1->click();
+    EXPECT_TRUE(overlayWasUp);
+    EXPECT_EQ(f.qvDeskPickerButton1->ScreenForm(), nullptr);
+    EXPECT_FALSE(f.qvDeskPickerButton1->Picked());
 }
 
 } // namespace

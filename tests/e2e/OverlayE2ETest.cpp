@@ -2,6 +2,7 @@
 // pointer, clicks and keys from another client through XTest.
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPainter>
 #include <QTimer>
@@ -288,8 +289,8 @@ TEST_F(OverlayE2E, UnderXwaylandTheFocusStaysWhereItIsAndKeysAndClicksStillReach
         SessionType() { qputenv("XDG_SESSION_TYPE", "wayland"); }
         ~SessionType() { had ? void(qputenv("XDG_SESSION_TYPE", saved)) : void(qunsetenv("XDG_SESSION_TYPE")); }
     } wayland;
-    QWidget focused;
-    focused.setGeometry(100, 100, 200, 100);
+    QLineEdit focused;
+    focused.setGeometry(100, 100, 200, 30);
     focused.show();
     focused.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
@@ -303,12 +304,18 @@ TEST_F(OverlayE2E, UnderXwaylandTheFocusStaysWhereItIsAndKeysAndClicksStillReach
             Move(400, 300);
             QTest::qWait(50);
             focusDuring = QGuiApplication::focusWindow();
+            Key("a"); // the overlay's, not the focused window's
             if (QByteArray(input) == "click")
                 Click(1);
             else
                 Key(input);
         });
         EXPECT_EQ(focusDuring, focused.windowHandle());
+        EXPECT_EQ(focused.text(), "") << "a key of the pick reached the focused window";
+        // Once the pick is over, keys go where they went before.
+        Key("b");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused.text() == "b"; }, 2000));
+        focused.clear();
         const bool click = QByteArray(input) == "click";
         EXPECT_EQ(button.Picked(), click);
         EXPECT_EQ(button.PickedColor(), click ? RGBColor(qRed(p), qGreen(p), qBlue(p)) : clNone);

@@ -12,10 +12,11 @@ id=io.github.tinquor.Tinquor
 deb=$(bash "$root/scripts/package.sh" | tail -n 1)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-package.XXXXXX")
 program=
+# Runs under set -e: no step may end it before the package is gone.
 cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
+  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
   stop_x_server
-  dpkg -s tinquor >/dev/null 2>&1 && dpkg -r tinquor >/dev/null
+  if dpkg -s tinquor >/dev/null 2>&1; then dpkg -r tinquor >/dev/null || true; fi
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -38,7 +39,7 @@ env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_SESSION_TYPE -u QT_QPA
 program=$!
 shown=
 for _ in $(seq 100); do
-  if xdotool search --onlyvisible --name '^Tinquor 1\.0$' >/dev/null 2>&1; then shown=1; break; fi
+  if xdotool search --onlyvisible --name '^Tinquor [0-9.]+$' >/dev/null 2>&1; then shown=1; break; fi
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
@@ -47,7 +48,7 @@ if [ -z "$shown" ]; then
   cat "$dir/program.log" >&2
   exit 1
 fi
-kill "$program"
+kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 program=
 

@@ -43,7 +43,7 @@ sleep 1
 pids+=($!)
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tinquor 1\.0$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  window=$(xdotool search --onlyvisible --name '^Tinquor [0-9.]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "screenshot: the window did not show" >&2; cat "$dir/program.log" >&2; exit 1; }

@@ -48,7 +48,11 @@ def window_corner():
     """The client area's corner of the program's window (an Xwayland window,
     whose X coordinates are the desktop's)."""
     try:
-        out = subprocess.run(["xwininfo", "-name", "Tinquor 1.0"], capture_output=True, text=True, timeout=5).stdout
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Tinquor [0-9.]+$"],
+                               capture_output=True, text=True, timeout=5).stdout.split()
+        if not found:
+            return None
+        out = subprocess.run(["xwininfo", "-id", found[0]], capture_output=True, text=True, timeout=5).stdout
     except subprocess.TimeoutExpired:
         return None
     x = [line.split(":")[1] for line in out.splitlines() if "Absolute upper-left X" in line]
@@ -187,9 +191,10 @@ def main():
         colour = spot[2]
         r, g, b = (int(colour[i:i + 2], 16) for i in (0, 2, 4))
         starts = pick(tool, program, spot)
-        # An enlarged window is smoothed: its bar's end is a blend.
-        check(starts == "00" + colour[2:] or Program.factor != 1,
-              f"after a pick of #{colour} the red bar starts at #{starts}")
+        # An enlarged window is smoothed: its bar's end is a blend, so there
+        # only the copied texts below tell what was picked.
+        if Program.factor == 1:
+            check(starts == "00" + colour[2:], f"after a pick of #{colour} the red bar starts at #{starts}")
         for item, text in (("Delphi", f"$00{colour[4:]}{colour[2:4]}{colour[:2]}     "),
                            ("Red Green Blue", f"{r}, {g}, {b}     "),
                            ("Copy HTML", f"#{colour}")):

@@ -275,12 +275,15 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
         const QRect window = inside.translated(-physical.topLeft());
         // Even: the pixel and the eight around it (those inside) alike, so a
         // smoothed copy, which mixes each pixel with its neighbours, keeps it.
+        auto row = [&](int y) { return reinterpret_cast<const QRgb*>(drawn.constScanLine(y)); };
         auto even = [&](int x, int y) {
-            const QRgb c = drawn.pixel(x, y);
-            for (int ny = qMax(y - 1, window.top()); ny <= qMin(y + 1, window.bottom()); ++ny)
+            const QRgb c = row(y)[x];
+            for (int ny = qMax(y - 1, window.top()); ny <= qMin(y + 1, window.bottom()); ++ny) {
+                const QRgb* line = row(ny);
                 for (int nx = qMax(x - 1, window.left()); nx <= qMin(x + 1, window.right()); ++nx)
-                    if (drawn.pixel(nx, ny) != c)
+                    if (line[nx] != c)
                         return false;
+            }
             return true;
         };
         for (int top = window.top(); top <= window.bottom(); top += kShownCell)
@@ -291,7 +294,7 @@ QRegion TScreenForm::ShownPart(QWidget* w) const
                 for (int y = cell.top(); y <= cell.bottom(); ++y) {
                     const auto* shot = reinterpret_cast<const QRgb*>(FSnapshot.constScanLine(y + physical.top()))
                                        + physical.left();
-                    const auto* mine = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                    const QRgb* mine = row(y);
                     for (int x = cell.left(); x <= cell.right(); ++x) {
                         close += NearlyEqual(shot[x], mine[x]);
                         if (even(x, y)) {

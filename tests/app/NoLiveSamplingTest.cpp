@@ -16,9 +16,10 @@
 #include "pickers/HColorPicker.h"
 #include "pickers/HSLRingPicker.h"
 #include "pickers/HexaColorPicker.h"
-#include "tests/app/AppFixture.h"
 #include "sampling/ScreenWin.h"
 #include "sampling/qvDeskPickerButton.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -397,12 +398,7 @@ TEST_F(ScreenCastTest, ClosingTheWindowEndsAPickUnderWay)
 {
     // In a Wayland session the overlay is not modal, so the desktop may close
     // the main window while it is up.
-    struct SessionType {
-        const bool had = qEnvironmentVariableIsSet("XDG_SESSION_TYPE");
-        const QByteArray saved = qgetenv("XDG_SESSION_TYPE");
-        SessionType() { qputenv("XDG_SESSION_TYPE", "wayland"); }
-        ~SessionType() { had ? void(qputenv("XDG_SESSION_TYPE", saved)) : void(qunsetenv("XDG_SESSION_TYPE")); }
-    } wayland;
+    const testsupport::ScopedEnv wayland("XDG_SESSION_TYPE", "wayland");
     TMainForm& f = Asked();
     cast_->Answer(true);
     cast_->live = true;

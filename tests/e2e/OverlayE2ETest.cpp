@@ -22,6 +22,7 @@
 
 #include "platform/ScreenSource.h"
 #include "sampling/qvDeskPickerButton.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -283,12 +284,7 @@ TEST_F(OverlayE2E, UnderXwaylandTheFocusStaysWhereItIsAndKeysAndClicksStillReach
     // no keys at all, so there the overlay leaves the focus with the window
     // that has it. The reader is chosen before the session says Wayland.
     platform::Screen();
-    struct SessionType {
-        const bool had = qEnvironmentVariableIsSet("XDG_SESSION_TYPE");
-        const QByteArray saved = qgetenv("XDG_SESSION_TYPE");
-        SessionType() { qputenv("XDG_SESSION_TYPE", "wayland"); }
-        ~SessionType() { had ? void(qputenv("XDG_SESSION_TYPE", saved)) : void(qunsetenv("XDG_SESSION_TYPE")); }
-    } wayland;
+    const testsupport::ScopedEnv wayland("XDG_SESSION_TYPE", "wayland");
     QLineEdit focused;
     focused.setGeometry(100, 100, 200, 30);
     focused.show();

@@ -1,6 +1,7 @@
 """What the checks run inside scripts/gnome-session.sh share: failures
 gathered rather than stopping at the first, and the session's tool
 (tests/gnome/gnome-tool.py) driven one command at a time."""
+import os
 import subprocess
 import sys
 
@@ -13,6 +14,15 @@ def check(ok, message):
     if not ok:
         failures.append(message)
         print("FAIL:", message, file=sys.stderr)
+
+
+def environment_has(script, *names):
+    """Whether every variable named is set; says which is not."""
+    for name in names:
+        if not os.environ.get(name):
+            print(f"{script}: {name} is not set", file=sys.stderr)
+            return False
+    return True
 
 
 class Tool:

@@ -24,7 +24,7 @@ import subprocess
 import sys
 import time
 
-from checks import WAIT, Tool, check, failures
+from checks import WAIT, Tool, check, environment_has, failures
 
 # Where the window's parts stand in its client area.
 SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
@@ -118,6 +118,18 @@ def follows(tool, program, spot_list):
     return missed
 
 
+def shows_no_desktop_colour(tool, program, spot_list, when):
+    """With the pointer over a block, the swatch shows neither its colour nor
+    a made-up white or black."""
+    x, y, _ = spot_list[0]
+    tool(f"move {x} {y}")
+    time.sleep(1.0)
+    sx, sy = program.at(SWATCH)
+    shown = tool(f"pixel {sx} {sy}")
+    check(shown not in [c for _, _, c in spot_list] and shown not in ("FFFFFF", "000000"),
+          f"{when}, the swatch shows #{shown}")
+
+
 def click_at(tool, program, point):
     x, y = program.at(point)
     tool(f"move {x} {y}")
@@ -167,10 +179,8 @@ def pick(tool, program, spot):
 
 
 def main():
-    for name in ("TINQUOR_GNOME_TOOL", "TINQUOR_EXE"):
-        if not os.environ.get(name):
-            print(f"live-check: {name} is not set", file=sys.stderr)
-            return 1
+    if not environment_has("live-check", "TINQUOR_GNOME_TOOL", "TINQUOR_EXE"):
+        return 1
     tool = Tool(os.environ["TINQUOR_GNOME_TOOL"])
     scale = os.environ.get("TINQUOR_GNOME_SCALE")
     if scale:
@@ -223,13 +233,7 @@ def main():
     tool("colours off")
     tool("stop-sharing")
     tool("colours on")
-    x, y, colour = spot_list[0]
-    tool(f"move {x} {y}")
-    time.sleep(1.0)
-    sx, sy = program.at(SWATCH)
-    shown = tool(f"pixel {sx} {sy}")
-    check(shown not in [c for _, _, c in spot_list] and shown not in ("FFFFFF", "000000"),
-          f"sharing ended, the swatch shows #{shown}")
+    shows_no_desktop_colour(tool, program, spot_list, "sharing ended")
     click_at(tool, program, PICK_BUTTON)
     if wait_until(lambda: tool("dialog") != "none", 3):
         tool("share")
@@ -249,13 +253,7 @@ def main():
     os.remove(TOKEN)
     program = Program()
     tool("refuse")
-    x, y, colour = spot_list[0]
-    tool(f"move {x} {y}")
-    time.sleep(1.0)
-    sx, sy = program.at(SWATCH)
-    shown = tool(f"pixel {sx} {sy}")
-    check(shown not in [c for _, _, c in spot_list] and shown not in ("FFFFFF", "000000"),
-          f"refused, the swatch shows #{shown}")
+    shows_no_desktop_colour(tool, program, spot_list, "refused")
     program.stop()
 
     return finish(tool)

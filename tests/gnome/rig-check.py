@@ -32,7 +32,7 @@ except (ImportError, ValueError) as error:
     print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
     sys.exit(77)
 
-from checks import WAIT, Tool, check, failures
+from checks import WAIT, Tool, check, environment_has, failures
 
 
 def read_png(path):
@@ -268,10 +268,8 @@ def check_refuse_and_restore(tool, portal, token):
 
 
 def main():
-    for name in ("TINQUOR_GNOME_TOOL", "TINQUOR_CAST_POINTER"):
-        if not os.environ.get(name):
-            print(f"rig-check: {name} names no tool", file=sys.stderr)
-            return 1
+    if not environment_has("rig-check", "TINQUOR_GNOME_TOOL", "TINQUOR_CAST_POINTER"):
+        return 1
     tool = Tool(os.environ["TINQUOR_GNOME_TOOL"])
     portal = Portal()
 

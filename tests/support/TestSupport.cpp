@@ -13,6 +13,23 @@ TColor PixelAt(const QImage& img, int x, int y)
     return TColor(qRed(p)) | (TColor(qGreen(p)) << 8) | (TColor(qBlue(p)) << 16);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+{
+    if (value)
+        qputenv(name, value);
+    else
+        qunsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (had_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
 } // namespace testsupport
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the widget suites.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,21 @@ QImage Render(QWidget& w);
 
 // The colour at (x, y) of an image as a TColor (red in the low byte).
 TColor PixelAt(const QImage& img, int x, int y);
+
+// An environment variable set (or, for nullptr, unset) for the object's
+// lifetime, then put back as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray saved_;
+};
 
 } // namespace testsupport
 

@@ -53,16 +53,9 @@
 # shellcheck disable=SC2317  # the clean-up and the probes run from traps and wait_for
 set -uo pipefail
 
-say() { echo "gnome-session: $*" >&2; }
-skip() {
-  say "$*; skipping"
-  exit 77
-}
-
-if [ $# -eq 0 ]; then
-  echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
-  exit 2
-fi
+# shellcheck source=scripts/session-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
+session_opening "$@"
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 monitor=${TINQUOR_GNOME_MONITOR:-1024x768}
@@ -95,8 +88,6 @@ Gst.init(None)
 assert all(Gst.ElementFactory.find(e) for e in ("pipewiresrc", "videoconvert", "appsink"))
 ' 2>/dev/null || skip "/usr/bin/python3 lacks GTK 4 or GStreamer with pipewiresrc for tests/gnome/gnome-tool.py"
 
-# shellcheck source=scripts/session-lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
 # Mutter leaves the lock files and sockets of its X displays behind.
 session_cleanup_extra() {
   local lock display

@@ -1,8 +1,24 @@
 # Sourced by the scripts that run a command inside a private desktop session
 # (wayland-session.sh, gnome-session.sh): who the session runs as, its folder
 # and clean-up, the pointer theme that draws nothing, its buses, and starting
-# and waiting for its pieces. The sourcing script defines say and skip.
+# and waiting for its pieces.
 # shellcheck shell=bash disable=SC2317  # the clean-up runs from traps
+
+# say TEXT: a line on standard error under the script's name. skip TEXT:
+# says why and exits with 77, a skip for ctest.
+say() { echo "$(basename "$0" .sh): $*" >&2; }
+skip() {
+  say "$*; skipping"
+  exit 77
+}
+
+# session_opening "$@": the usage, when the script was given no command.
+session_opening() {
+  if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
+    exit 2
+  fi
+}
 
 # session_begin NAME [SECONDS]: a session folder tinquor-NAME.XXXXXX with its
 # runtime folder ($base, $run), every process of it stopped and the folder

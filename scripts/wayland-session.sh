@@ -42,16 +42,9 @@
 # shellcheck disable=SC2317  # the clean-up and the probes run from traps and wait_for
 set -uo pipefail
 
-say() { echo "wayland-session: $*" >&2; }
-skip() {
-  say "$*; skipping"
-  exit 77
-}
-
-if [ $# -eq 0 ]; then
-  echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
-  exit 2
-fi
+# shellcheck source=scripts/session-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
+session_opening "$@"
 
 portal_libexec=/usr/libexec
 portal_files=/usr/share/xdg-desktop-portal/portals
@@ -65,8 +58,6 @@ for file in wlr.portal gtk.portal; do
   [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
 done
 
-# shellcheck source=scripts/session-lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
 # Start-up as a whole gets 15 seconds.
 session_begin wayland 15
 mkdir -p "$base/config/xdg-desktop-portal-wlr"

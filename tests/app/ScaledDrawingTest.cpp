@@ -28,7 +28,7 @@ TEST(ScaledDrawing, BevelsAndEdgesAtEveryScale)
         env.insert("TINQUOR_SCALED_DRAWING", factor);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScaledDrawingRun.*"});
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScaledDrawingChild.*"});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
@@ -36,9 +36,9 @@ TEST(ScaledDrawing, BevelsAndEdgesAtEveryScale)
     }
 }
 
-class ScaledDrawingRun : public AppTest {};
+class ScaledDrawingChild : public AppTest {};
 
-TEST_F(ScaledDrawingRun, Window)
+TEST_F(ScaledDrawingChild, Window)
 {
     if (!ScaledRun())
         GTEST_SKIP() << "run by ScaledDrawing.BevelsAndEdgesAtEveryScale";

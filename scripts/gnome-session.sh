@@ -138,19 +138,10 @@ cp "$portal_files/gnome.portal" "$portal_files/gnome-shell.portal" "$base/portal
 write_bus_config bus
 write_bus_config system-bus
 
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R 65534:65534 "$base"
-fi
-user test -w "$base" -a -x "$base" ||
-  skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
-
 # The session's environment, for everything started from here on.
-forget_caller_desktop
-export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
-  DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$run/system-bus \
-  XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
+session_enter
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$run/system-bus XDG_CURRENT_DESKTOP=GNOME \
   GSETTINGS_BACKEND=memory GSETTINGS_SCHEMA_DIR=$base/schemas \
-  XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
   TINQUOR_GNOME_MONITOR=$monitor TINQUOR_GNOME_TOOL=$root/tests/gnome/gnome-tool.py
 
 

@@ -50,6 +50,23 @@ session_begin() {
   mkdir -m 700 "$run"
 }
 
+# session_enter: hands the session folder to the session's user, then sets
+# the environment everything started from here on shares: the session's own
+# home, configuration, runtime and temporary folders, its bus, a Wayland
+# session type and the pointer theme that draws nothing. The desktop the
+# script was started from is forgotten. Each script exports its own extras.
+session_enter() {
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R 65534:65534 "$base"
+  fi
+  user test -w "$base" -a -x "$base" ||
+    skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
+  forget_caller_desktop
+  export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
+    DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus XDG_SESSION_TYPE=wayland \
+    XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24
+}
+
 # user COMMAND...: runs COMMAND as the session's user; quick COMMAND... too,
 # for at most 3 seconds.
 user() { "${as_user[@]}" "$@"; }

@@ -99,19 +99,9 @@ cp "$portal_files/wlr.portal" "$portal_files/gtk.portal" "$base/portals/"
 # A bus of the session's own that starts nothing by itself.
 write_bus_config bus
 
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R 65534:65534 "$base"
-fi
-user test -w "$base" -a -x "$base" ||
-  skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
-
 # The session's environment, for everything started from here on.
-forget_caller_desktop
-export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
-  DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus SWAYSOCK=$run/sway.sock \
-  XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway \
-  XCURSOR_PATH=$base/icons XCURSOR_THEME=tinquor-invisible XCURSOR_SIZE=24 \
-  TINQUOR_WAYLAND_BACKGROUND=$background
+session_enter
+export SWAYSOCK=$run/sway.sock XDG_CURRENT_DESKTOP=sway TINQUOR_WAYLAND_BACKGROUND=$background
 
 
 

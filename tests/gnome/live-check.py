@@ -24,7 +24,8 @@ import subprocess
 import sys
 import time
 
-from checks import WAIT, Tool, check, environment_has, failures
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from session_checks import WAIT, Tool, check, environment_has, failures  # noqa: E402
 
 # Where the window's parts stand in its client area.
 SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
@@ -261,8 +262,7 @@ def main():
 
 def finish(tool):
     tool("colours off")
-    tool.process.stdin.close()
-    tool.process.wait(WAIT)
+    tool.finish()
     return 1 if failures else 0
 
 

@@ -32,7 +32,9 @@ except (ImportError, ValueError) as error:
     print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
     sys.exit(77)
 
-from checks import WAIT, Tool, check, environment_has, failures
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from portal_requests import Portal  # noqa: E402
+from session_checks import WAIT, Tool, check, environment_has, failures  # noqa: E402
 
 
 def read_png(path):
@@ -53,59 +55,8 @@ def read_png(path):
     return width, height, b"".join(rows[y * stride + 1:(y + 1) * stride] for y in range(height))
 
 
-class Portal:
+class CastPortal(Portal):
     """The portal's ScreenCast and Screenshot, asked as the program asks them."""
-
-    def __init__(self):
-        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-        self.sender = self.bus.get_unique_name()[1:].replace(".", "_")
-        self.count = 0
-
-    def _call(self, method, args, signature="(o)", interface="ScreenCast"):
-        return self.bus.call_with_unix_fd_list_sync(
-            "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-            "org.freedesktop.portal." + interface, method, args, GLib.VariantType(signature),
-            Gio.DBusCallFlags.NONE, WAIT * 1000, None, None)
-
-    def request(self, method, signature, args, options, act=None, again=False,
-                interface="ScreenCast"):
-        """Calls method, lets act() act (again every half second if asked)
-        and returns the Response's code and results."""
-        self.count += 1
-        token = f"rigcheck{self.count}"
-        options = dict(options, handle_token=GLib.Variant("s", token))
-        handle = f"/org/freedesktop/portal/desktop/request/{self.sender}/{token}"
-        loop = GLib.MainLoop()
-        response = []
-
-        def on_response(_bus, _sender, _path, _interface, _signal, parameters, _data):
-            response.append(parameters.unpack())
-            loop.quit()
-
-        subscription = self.bus.signal_subscribe(
-            "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response",
-            handle, None, Gio.DBusSignalFlags.NONE, on_response, None)
-        self._call(method, GLib.Variant(signature, args + (options,)), interface=interface)
-        if act:
-            act()
-        timers = [GLib.timeout_add_seconds(WAIT, loop.quit)]
-        if again:
-            timers.append(GLib.timeout_add(500, lambda: act() or True))
-        if not response:
-            loop.run()
-        self.bus.signal_unsubscribe(subscription)
-        for timer in timers:
-            GLib.source_remove(timer)
-        if not response:
-            raise TimeoutError(f"{method} gave no Response")
-        return response[0]
-
-    def pick_color(self, act):
-        """The Response's code and colour (RRGGBB, None for none) of
-        Screenshot.PickColor, act() acting every half second meanwhile."""
-        code, results = self.request("PickColor", "(sa{sv})", ("",), {}, act, True, "Screenshot")
-        colour = results.get("color")
-        return code, "".join(f"{round(c * 255):02X}" for c in colour) if colour else None
 
     def start_cast(self, restore_token=None, act=None):
         """A cast of the monitor with the pointer as metadata, kept until
@@ -271,7 +222,7 @@ def main():
     if not environment_has("rig-check", "TINQUOR_GNOME_TOOL", "TINQUOR_CAST_POINTER"):
         return 1
     tool = Tool(os.environ["TINQUOR_GNOME_TOOL"])
-    portal = Portal()
+    portal = CastPortal()
 
     blocks = check_colours(tool)
     check_pick(tool, portal, blocks)
@@ -282,8 +233,7 @@ def main():
     check(tool(f"pixel {blocks[0][2] // 2} {blocks[0][3] // 2}") != blocks[0][4],
           "the colour blocks still show after \"colours off\"")
 
-    tool.process.stdin.close()
-    check(tool.process.wait(WAIT) == 0, "gnome-tool did not end cleanly")
+    check(tool.finish(), "gnome-tool did not end cleanly")
     return 1 if failures else 0
 
 

@@ -13,7 +13,8 @@ import os
 import sys
 import time
 
-from checks import Tool
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from session_checks import Tool  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 live = __import__("live-check")

@@ -18,10 +18,14 @@ try:
     import gi
 
     gi.require_version("Gio", "2.0")
-    from gi.repository import Gio, GLib
+    from gi.repository import Gio  # noqa: F401 (the portal requests are made with it)
 except (ImportError, ValueError) as error:
     print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
     sys.exit(77)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from portal_requests import Portal  # noqa: E402
+from session_checks import WAIT, Tool, check, failures  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 # x0, y0, x1, y1 (inclusive) and colour of each background block.
@@ -34,15 +38,6 @@ BLOCKS = [
     (240, 608, 511, 767, "B4DC5A"), (512, 608, 783, 767, "784628"),
     (240, 160, 783, 607, "46505A"),
 ]
-WAIT = 10  # seconds any one step may take before the check gives up
-
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print("FAIL:", message, file=sys.stderr)
 
 
 def grab(*options):
@@ -70,19 +65,6 @@ def wait_until(condition, what):
         time.sleep(0.01)
 
 
-class Pointer:
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-
-    def __call__(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        reply = self.process.stdout.readline().strip()
-        if reply != "ok":
-            raise RuntimeError(f"pointer: {command!r} gave {reply!r}")
-
-
 def slurp_processes():
     """slurp processes of this session (known by its runtime folder)."""
     mine = f"XDG_RUNTIME_DIR={os.environ['XDG_RUNTIME_DIR']}".encode()
@@ -100,52 +82,26 @@ def slurp_processes():
     return found
 
 
-class Portal:
-    def __init__(self):
-        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-        self.sender = self.bus.get_unique_name()[1:].replace(".", "_")
-        self.count = 0
+def pick_color(portal, x, y, answer):
+    """PickColor: waits for slurp's overlay over (x, y), lets answer() act on
+    it, and returns the Response's code and colour once the overlay is gone."""
+    background = colour_at(x, y)
 
-    def pick_color(self, x, y, answer):
-        """Calls PickColor, waits for slurp's overlay over (x, y), lets answer()
-        act on it and returns the Response's code and results."""
-        self.count += 1
-        token = f"rigcheck{self.count}"
-        handle = f"/org/freedesktop/portal/desktop/request/{self.sender}/{token}"
-        loop = GLib.MainLoop()
-        response = []
-
-        def on_response(_bus, _sender, _path, _interface, _signal, parameters, _data):
-            response.append(parameters.unpack())
-            loop.quit()
-
-        subscription = self.bus.signal_subscribe(
-            "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response",
-            handle, None, Gio.DBusSignalFlags.NONE, on_response, None)
-        background = colour_at(x, y)
-        self.bus.call_sync(
-            "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-            "org.freedesktop.portal.Screenshot", "PickColor",
-            GLib.Variant("(sa{sv})", ("", {"handle_token": GLib.Variant("s", token)})),
-            GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE, WAIT * 1000, None)
+    def act():
         # slurp tints the whole screen while it waits for the click.
         wait_until(lambda: pixel(x, y) != background, "slurp's overlay never showed")
         answer()
-        timer = GLib.timeout_add_seconds(WAIT, loop.quit)
-        loop.run()
-        self.bus.signal_unsubscribe(subscription)
-        if not response:
-            raise TimeoutError("PickColor gave no Response")
-        GLib.source_remove(timer)
-        wait_until(lambda: pixel(x, y) == background, "slurp's overlay never went away")
-        return response[0]
+
+    code, colour = portal.pick_color(act, again=False)
+    wait_until(lambda: pixel(x, y) == background, "slurp's overlay never went away")
+    return code, colour
 
 
 def main():
     if not os.environ.get("TINQUOR_TEST_POINTER"):
         print("rig-check: TINQUOR_TEST_POINTER does not name tinquor-test-pointer", file=sys.stderr)
         return 1
-    pointer = Pointer(os.environ["TINQUOR_TEST_POINTER"])
+    pointer = Tool(os.environ["TINQUOR_TEST_POINTER"])
     portal = Portal()
 
     # The pointer sits inside a block while the whole screen is compared.
@@ -165,9 +121,7 @@ def main():
         def click():
             pointer(f"move {x} {y}")
             pointer("click")
-        code, results = portal.pick_color(x, y, click)
-        colour = results.get("color")
-        got = "".join(f"{round(c * 255):02X}" for c in colour) if colour else None
+        code, got = pick_color(portal, x, y, click)
         check(code == 0 and got == colour_at(x, y),
               f"PickColor at {x},{y}: response {code}, colour {got}, not #{colour_at(x, y)}")
 
@@ -177,12 +131,10 @@ def main():
         check(pids, "no slurp of this session runs")
         for pid in pids:
             os.kill(pid, signal.SIGTERM)
-    code, results = portal.pick_color(600, 700, close_picker)
-    check(code == 2 and "color" not in results,
-          f"closed picker: response {code}, results {results}, not 2 and no colour")
+    code, got = pick_color(portal, 600, 700, close_picker)
+    check(code == 2 and got is None, f"closed picker: response {code}, colour {got}, not 2 and no colour")
 
-    pointer.process.stdin.close()
-    check(pointer.process.wait(WAIT) == 0, "tinquor-test-pointer did not end cleanly")
+    check(pointer.finish(), "tinquor-test-pointer did not end cleanly")
     return 1 if failures else 0
 
 

@@ -1,6 +1,7 @@
-"""What the checks run inside scripts/gnome-session.sh share: failures
-gathered rather than stopping at the first, and the session's tool
-(tests/gnome/gnome-tool.py) driven one command at a time."""
+"""What the checks run inside the headless session scripts
+(scripts/wayland-session.sh, scripts/gnome-session.sh) share: failures
+gathered rather than stopping at the first, and the sessions' helper tools
+driven one command a line."""
 import os
 import subprocess
 import sys
@@ -26,7 +27,11 @@ def environment_has(script, *names):
 
 
 class Tool:
+    """A helper program that reads one command a line and answers each with
+    "ok", "ok VALUE" or what went wrong."""
+
     def __init__(self, path):
+        self.name = os.path.basename(path)
         self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True)
 
@@ -36,5 +41,10 @@ class Tool:
         self.process.stdin.flush()
         reply = self.process.stdout.readline().strip()
         if reply != "ok" and not reply.startswith("ok "):
-            raise RuntimeError(f"gnome-tool: {command!r} gave {reply!r}")
+            raise RuntimeError(f"{self.name}: {command!r} gave {reply!r}")
         return reply[3:]
+
+    def finish(self):
+        """Closes the tool's input; whether it then ended cleanly."""
+        self.process.stdin.close()
+        return self.process.wait(WAIT) == 0

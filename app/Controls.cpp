@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
@@ -341,6 +342,7 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* e)
 
 void TPickButton::mousePressEvent(QMouseEvent* e)
 {
+    ShowFocus(false);
     if (e->button() == Qt::LeftButton)
         QPushButton::mousePressEvent(e);
     else
@@ -359,6 +361,7 @@ static bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e
 
 void TPickButton::keyPressEvent(QKeyEvent* e)
 {
+    ShowFocus(true);
     if (!IsEnter(e)) {
         QPushButton::keyPressEvent(e);
         return;
@@ -379,6 +382,47 @@ void TPickButton::keyReleaseEvent(QKeyEvent* e)
         return;
     setDown(false);
     click();
+}
+
+void TPickButton::ShowFocus(bool show)
+{
+    if (focusShown_ == show)
+        return;
+    focusShown_ = show;
+    update();
+}
+
+void TPickButton::focusInEvent(QFocusEvent* e)
+{
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
+        focusShown_ = true;
+    QPushButton::focusInEvent(e);
+}
+
+void TPickButton::focusOutEvent(QFocusEvent* e)
+{
+    // Back in the window, or out of a menu, the focus returns as it left.
+    const Qt::FocusReason r = e->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+        focusShown_ = false;
+    QPushButton::focusOutEvent(e);
+}
+
+void TPickButton::paintEvent(QPaintEvent* e)
+{
+    QPushButton::paintEvent(e);
+    if (!focusShown_ || !hasFocus())
+        return;
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    // The style draws the mark only for a focus the keyboard moved; this
+    // button also counts a key pressed on it and a return to the window.
+    o.state |= QStyle::State_KeyboardFocusChange;
+    o.rect = rect().adjusted(1, 1, -1, -1);
+    o.backgroundColor = palette().color(QPalette::Button);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 int TThinTrackStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

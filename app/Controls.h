@@ -123,6 +123,15 @@ protected:
     // click on the release.
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // The flat button shows it has the focus only once the keyboard is in
+    // use: reached with Tab or a key pressed on it, not after a click.
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void ShowFocus(bool show);
+    bool focusShown_ = false;
 };
 
 // The look of the RGB editor's thin track bars: a thumb 16 pixels long

@@ -19,6 +19,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/AppIcon.h"
 #include "app/Controls.h"
@@ -496,6 +497,53 @@ TEST_F(AppTest, PickFollowsThePointerUntilTheMouseUp)
     f.releaseMouse();
     EXPECT_FALSE(f.PickTmr->isActive());
     EXPECT_EQ(f.HexOutEdit->text(), "#FF8000");
+}
+
+// The flat pick button marks its focus once the keyboard is in use (Tab, or
+// a key pressed on it), not after a click, which leaves it focused as well.
+TEST(PickButtonFocus, MarkedOnlyWhenTheKeyboardIsInUse)
+{
+    QWidget window;
+    window.resize(120, 60);
+    auto* other = new QPushButton("x", &window);
+    auto* button = new TPickButton(&window);
+    button->setGeometry(40, 10, 49, 33);
+    button->setFlat(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::OtherFocusReason);
+    const QImage plain = button->grab().toImage();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool marked;
+    } const steps[] = {
+        {"focused by a click", [&] { button->setFocus(Qt::MouseFocusReason); }, false},
+        {"a key pressed on it", [&] { QTest::keyClick(button, Qt::Key_Shift); }, true},
+        {"a mouse press on it", [&] { QTest::mousePress(button, Qt::RightButton); }, false},
+        {"reached with Tab",
+         [&] {
+             other->setFocus(Qt::TabFocusReason);
+             button->setFocus(Qt::TabFocusReason);
+         },
+         true},
+        {"the window left and entered again",
+         [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason), in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(button, &out);
+             QApplication::sendEvent(button, &in);
+         },
+         true},
+        {"the focus moved on", [&] { other->setFocus(Qt::TabFocusReason); }, false},
+        {"back by a click", [&] { button->setFocus(Qt::MouseFocusReason); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(button->grab().toImage() != plain, s.marked);
+    }
 }
 
 TEST_F(AppTest, NoTickAfterClose)

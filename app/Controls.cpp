@@ -421,7 +421,7 @@ void TPickButton::paintEvent(QPaintEvent* e)
     // button also counts a key pressed on it and a return to the window.
     o.state |= QStyle::State_KeyboardFocusChange;
     o.rect = rect().adjusted(1, 1, -1, -1);
-    o.backgroundColor = palette().color(QPalette::Button);
+    o.backgroundColor = palette().color(QPalette::Window);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 

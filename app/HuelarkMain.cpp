@@ -201,7 +201,8 @@ void TMainForm::BuildEditor()
     HexOutEdit->setFrame(false);
     HexOutEdit->setFont(PixelFont(13, true, true));
     HexOutEdit->setTextMargins(0, 0, 0, 0);
-    HexOutEdit->setStyleSheet("QLineEdit { background: palette(button); border: none; padding: 0px; }");
+    // The field blends with the window around it, in any colour scheme.
+    HexOutEdit->setStyleSheet("QLineEdit { background: palette(window); border: none; padding: 0px; }");
     // The label's line stands where the edit puts its own: the edit centres
     // one line of its font in its 13 pixels, (13 - line + 1) / 2 from its
     // top, so both texts share a baseline whatever the face's height.
@@ -261,7 +262,7 @@ void TMainForm::BuildSampler()
     Image1 = new TImage(Panel2);
     Image1->setGeometry(5, 6, 132, 87);
 
-    const QColor face = palette().color(QPalette::Button);
+    const QColor face = palette().color(QPalette::Window);
     Panel1 = new TPanel(this, TPanel::bvNone, TPanel::bvRaised, 1, RGBColor(face.red(), face.green(), face.blue()));
     Panel1->setGeometry(8, 225, 201, 113);
     GroupBox1 = new QGroupBox(" Zoom factor ", Panel1);

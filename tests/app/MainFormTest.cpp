@@ -197,6 +197,32 @@ TEST_F(AppTest, HtmlLabelAndValueShareABaseline)
     EXPECT_EQ(labelBase, valueBase);
 }
 
+// Where the button and window colours differ (dark schemes often do), the
+// HTML field and the zoom factor's panel show the window's colour: no
+// patch of another grey around them.
+TEST_F(AppTest, HtmlFieldAndZoomPanelTakeTheWindowsColour)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::Button, QColor(70, 70, 75));
+    QApplication::setPalette(dark);
+    {
+        TMainForm& f = Form();
+        const QImage img = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb window = img.pixel(4, f.HexOutEdit->y() + 6);
+        EXPECT_EQ(window & 0xFFFFFF, 0x2D2D30u);
+        // The field's right end, past its text; the panel's inside, between
+        // its bevel and the group box.
+        const QRect edit = f.HexOutEdit->geometry();
+        EXPECT_EQ(img.pixel(edit.right() - 1, edit.center().y()), window);
+        const QRect panel = f.Panel1->geometry();
+        EXPECT_EQ(img.pixel(panel.left() + 3, panel.bottom() - 4), window);
+    }
+    form_.reset();
+    QApplication::setPalette(saved);
+}
+
 TEST_F(AppTest, GradientBarsRunFromZeroTo254)
 {
     TMainForm& f = Form();

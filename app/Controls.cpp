@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,10 +26,23 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 
 namespace {
 
+// The window's frame on the screen: its client area with the frame the
+// window manager announces around it, or Qt's idea of the frame where it
+// announces none.
+QRect FrameRect(const QWidget* window)
+{
+    if (const auto extents = platform::FrameExtents(window))
+        return window->geometry().marginsAdded(*extents);
+    return window->frameGeometry();
+}
+
 void MoveFrameToCentre(QWidget* window, const QRect& area)
 {
-    const QSize frame = window->frameGeometry().size();
-    window->move(area.center() - QPoint((frame.width() - 1) / 2, (frame.height() - 1) / 2));
+    // The client area goes where the frame's corner goes plus the frame's
+    // widths as just read: move() would add the widths Qt read last.
+    const QRect frame = FrameRect(window);
+    const QPoint corner = area.center() - QPoint((frame.width() - 1) / 2, (frame.height() - 1) / 2);
+    window->setGeometry(QRect(corner + (window->geometry().topLeft() - frame.topLeft()), window->size()));
 }
 
 // A window manager frames a window only once it is shown, and only then does
@@ -71,7 +86,7 @@ private:
         // A frame surrounds its window. While the window manager is still
         // reparenting, the margins read back can be nonsense (a 1 x 1 frame
         // was seen), and centring that would push the window off the middle.
-        const QRect frame = window_->frameGeometry();
+        const QRect frame = FrameRect(window_);
         if (frame.size() == window_->size() || !frame.contains(window_->geometry()))
             return;
         // Until it is seen in the middle: a move asked for while the window

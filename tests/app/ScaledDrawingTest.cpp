@@ -3,13 +3,13 @@
 // again with QT_SCALE_FACTOR set, one run per factor.
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include "app/Controls.h"
 #include "pickers/HexaColorPicker.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -21,18 +21,9 @@ TEST(ScaledDrawing, BevelsAndEdgesAtEveryScale)
         GTEST_SKIP() << "this is a scaled run itself";
     for (const char* factor : {"1.25", "1.5", "2"}) {
         SCOPED_TRACE(factor);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_SCALE_FACTOR", factor);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TINQUOR_SCALED_DRAWING", factor);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScaledDrawingChild.*"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        testsupport::RunChildSuites("ScaledDrawingChild.*", {{"QT_SCALE_FACTOR", factor},
+                                                             {"QT_QPA_PLATFORM", "offscreen"},
+                                                             {"TINQUOR_SCALED_DRAWING", factor}});
     }
 }
 

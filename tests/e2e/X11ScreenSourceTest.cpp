@@ -3,11 +3,11 @@
 #include "platform/QtScreenSource.h"
 #include "platform/ScreenSource.h"
 #include "platform/X11ScreenSource.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -237,18 +237,8 @@ TEST_F(X11Screen, ScaleFactorTwoStillReadsThePixelUnderThePointer)
 {
     if (qEnvironmentVariableIsSet("TINQUOR_SCALED_CHILD"))
         GTEST_SKIP() << "this is the scaled run itself";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_SCALE_FACTOR", "2");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("TINQUOR_SCALED_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=X11ScaledChild.*"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    testsupport::RunChildSuites("X11ScaledChild.*",
+                                {{"QT_SCALE_FACTOR", "2"}, {"QT_QPA_PLATFORM", "xcb"}, {"TINQUOR_SCALED_CHILD", "1"}});
 }
 
 class X11ScaledChild : public X11Screen {};

@@ -91,3 +91,28 @@ void SmallTmpfs::Fill(qint64 leave)
 }
 
 } // namespace testsupport
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+void RunChildSuites(const QString& filter, const QList<QPair<QString, QString>>& env, int tests)
+{
+    QProcess child;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : env)
+        e.insert(name, value);
+    child.setProcessEnvironment(e);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    ASSERT_TRUE(child.waitForFinished(60000)) << filter.toStdString() << " did not finish";
+    const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] " + std::to_string(tests) + (tests == 1 ? " test." : " tests.")), std::string::npos)
+        << out;
+}
+
+} // namespace testsupport

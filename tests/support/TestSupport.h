@@ -58,3 +58,13 @@ private:
 };
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// Runs the suites matching filter (named ...Child, which ctest does not list)
+// in this test binary started again with env added to the environment, for
+// settings Qt reads only at start-up such as a scale factor. The calling test
+// fails unless the child ran and passed exactly `tests` tests.
+void RunChildSuites(const QString& filter, const QList<QPair<QString, QString>>& env, int tests = 1);
+
+} // namespace testsupport

@@ -38,13 +38,21 @@ class Portal:
         self._call(method, GLib.Variant(signature, args + (options,)), interface=interface)
         if act:
             act()
-        timers = [GLib.timeout_add_seconds(WAIT, loop.quit)]
+        timed_out = []
+
+        def give_up():
+            timed_out.append(True)
+            loop.quit()
+            return GLib.SOURCE_REMOVE
+
+        timers = [GLib.timeout_add_seconds(WAIT, give_up)]
         if again:
-            timers.append(GLib.timeout_add(500, lambda: act() or True))
+            timers.append(GLib.timeout_add(500, lambda: act() or GLib.SOURCE_CONTINUE))
         if not response:
             loop.run()
         self.bus.signal_unsubscribe(subscription)
-        for timer in timers:
+        # A timer that has fired is gone already.
+        for timer in timers[1 if timed_out else 0:]:
             GLib.source_remove(timer)
         if not response:
             raise TimeoutError(f"{method} gave no Response")

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
@@ -119,7 +121,8 @@ void CentreOnScreen(QWidget* window)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    // move() places the frame's corner, so it is the frame that is centred.
+    // The frame, with the widths the window manager announces, is what is
+    // centred; before the window is framed that is the window itself.
     MoveFrameToCentre(window, area);
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return; // no frame will come to move it off the middle
@@ -417,27 +420,34 @@ void TPickButton::focusInEvent(QFocusEvent* e)
 
 void TPickButton::focusOutEvent(QFocusEvent* e)
 {
-    // Back in the window, or out of a menu, the focus returns as it left.
+    // Back in the window, or out of a menu or the menu bar, the focus
+    // returns as it left.
     const Qt::FocusReason r = e->reason();
-    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
         focusShown_ = false;
     QPushButton::focusOutEvent(e);
 }
 
-void TPickButton::paintEvent(QPaintEvent* e)
+void TPickButton::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(e);
+    // The button as the style draws it, less any focus mark of the style's
+    // own (some styles draw one whenever the keyboard moved the focus), then
+    // this button's mark by its own rule.
+    QStylePainter p(this);
+    QStyleOptionButton button;
+    initStyleOption(&button);
+    button.state &= ~QStyle::State_HasFocus;
+    p.drawControl(QStyle::CE_PushButton, button);
     if (!focusShown_ || !hasFocus())
         return;
-    QPainter p(this);
     QStyleOptionFocusRect o;
     o.initFrom(this);
-    // The style draws the mark only for a focus the keyboard moved; this
+    // A style draws the mark only for a focus the keyboard moved; this
     // button also counts a key pressed on it and a return to the window.
     o.state |= QStyle::State_KeyboardFocusChange;
     o.rect = rect().adjusted(1, 1, -1, -1);
     o.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
 }
 
 int TThinTrackStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

@@ -218,6 +218,14 @@ TEST_F(AppTest, HtmlFieldAndZoomPanelTakeTheWindowsColour)
         EXPECT_EQ(img.pixel(edit.right() - 1, edit.center().y()), window);
         const QRect panel = f.Panel1->geometry();
         EXPECT_EQ(img.pixel(panel.left() + 3, panel.bottom() - 4), window);
+
+        // The scheme changes while the program runs; Qt tells the windows
+        // through their event queue.
+        dark.setColor(QPalette::Window, QColor(30, 32, 34));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        const QImage after = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(after.pixel(panel.left() + 3, panel.bottom() - 4) & 0xFFFFFF, 0x1E2022u);
     }
     form_.reset();
     QApplication::setPalette(saved);
@@ -540,6 +548,11 @@ TEST(PickButtonFocus, MarkedOnlyWhenTheKeyboardIsInUse)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus(Qt::OtherFocusReason);
     const QImage plain = button->grab().toImage();
+    auto AwayAndBack = [&](Qt::FocusReason reason) {
+        QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(button, &out);
+        QApplication::sendEvent(button, &in);
+    };
 
     struct Step {
         const char* what;
@@ -555,13 +568,8 @@ TEST(PickButtonFocus, MarkedOnlyWhenTheKeyboardIsInUse)
              button->setFocus(Qt::TabFocusReason);
          },
          true},
-        {"the window left and entered again",
-         [&] {
-             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason), in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-             QApplication::sendEvent(button, &out);
-             QApplication::sendEvent(button, &in);
-         },
-         true},
+        {"the window left and entered again", [&] { AwayAndBack(Qt::ActiveWindowFocusReason); }, true},
+        {"to the menu bar with Alt and back", [&] { AwayAndBack(Qt::MenuBarFocusReason); }, true},
         {"the focus moved on", [&] { other->setFocus(Qt::TabFocusReason); }, false},
         {"back by a click", [&] { button->setFocus(Qt::MouseFocusReason); }, false},
     };

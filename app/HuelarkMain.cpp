@@ -262,8 +262,7 @@ void TMainForm::BuildSampler()
     Image1 = new TImage(Panel2);
     Image1->setGeometry(5, 6, 132, 87);
 
-    const QColor face = palette().color(QPalette::Window);
-    Panel1 = new TPanel(this, TPanel::bvNone, TPanel::bvRaised, 1, RGBColor(face.red(), face.green(), face.blue()));
+    Panel1 = new TPanel(this, TPanel::bvNone, TPanel::bvRaised, 1, WindowFace());
     Panel1->setGeometry(8, 225, 201, 113);
     GroupBox1 = new QGroupBox(" Zoom factor ", Panel1);
     GroupBox1->setGeometry(6, 8, 191, 90);
@@ -577,6 +576,21 @@ void TMainForm::FormClose()
     FSampleBitmap = QImage();
     FGradientBitmap = QImage();
     closed_ = true;
+}
+
+void TMainForm::changeEvent(QEvent* e)
+{
+    // A colour scheme changed while the program runs: the zoom factor's
+    // panel keeps blending with the window.
+    if (e->type() == QEvent::PaletteChange && Panel1)
+        Panel1->SetColor(WindowFace());
+    QWidget::changeEvent(e);
+}
+
+TColor TMainForm::WindowFace() const
+{
+    const QColor face = palette().color(QPalette::Window);
+    return RGBColor(face.red(), face.green(), face.blue());
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

@@ -165,9 +165,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // The window's own colour, for surfaces that blend with it.
+    TColor WindowFace() const;
     void ShowNoLiveSampling();
     void ShowNothingRead(const QString& why);
     void InfoLineAsReadout();

@@ -18,7 +18,7 @@ try:
     import gi
 
     gi.require_version("Gio", "2.0")
-    from gi.repository import Gio  # noqa: F401 (the portal requests are made with it)
+    from gi.repository import Gio  # noqa: F401 (without PyGObject the check is skipped)
 except (ImportError, ValueError) as error:
     print(f"rig-check: PyGObject is missing ({error})", file=sys.stderr)
     sys.exit(77)

@@ -114,7 +114,9 @@ def follows(tool, program, spot_list):
         tool(f"move {x} {y}")
         for name, point in (("swatch", SWATCH), ("zoom", ZOOM)):
             px, py = program.at(point)
-            if not wait_until(lambda: tool(f"pixel {px} {py}") == colour, 5):
+            # The first spot after a cast starts waits for its first picture,
+            # which a slow machine (a sanitizer build) may take seconds to get.
+            if not wait_until(lambda: tool(f"pixel {px} {py}") == colour):
                 missed.append((name, x, y, colour, tool(f"pixel {px} {py}")))
     return missed
 

@@ -1,5 +1,19 @@
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 QImage Render(QWidget& w)
@@ -29,20 +43,6 @@ ScopedEnv::~ScopedEnv()
     else
         qunsetenv(name_);
 }
-
-} // namespace testsupport
-
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <cstring>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-namespace testsupport {
 
 SmallTmpfs::SmallTmpfs(int kilobytes)
 {
@@ -89,15 +89,6 @@ void SmallTmpfs::Fill(qint64 leave)
     }
     ::close(fd);
 }
-
-} // namespace testsupport
-
-#include <QCoreApplication>
-#include <QProcess>
-
-#include <gtest/gtest.h>
-
-namespace testsupport {
 
 void RunChildSuites(const QString& filter, const QList<QPair<QString, QString>>& env, int tests)
 {

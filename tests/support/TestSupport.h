@@ -2,6 +2,8 @@
 // Small helpers shared by the widget suites.
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 
@@ -31,10 +33,6 @@ private:
     QByteArray saved_;
 };
 
-} // namespace testsupport
-
-namespace testsupport {
-
 // A small tmpfs of the test's own, for writes that meet a full disk. Mounting
 // needs the rights to (root, or CAP_SYS_ADMIN); without them Mounted() is
 // false and Why() says what failed, for the test to skip with.
@@ -56,10 +54,6 @@ private:
     QString why_;
     bool mounted_ = false;
 };
-
-} // namespace testsupport
-
-namespace testsupport {
 
 // Runs the suites matching filter (named ...Child, which ctest does not list)
 // in this test binary started again with env added to the environment, for

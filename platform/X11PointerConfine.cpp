@@ -9,6 +9,8 @@
 // click, and may reach past the edges of Qt's window.
 #include "platform/X11PointerConfine.h"
 
+#include "platform/X11Qt.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -22,19 +24,6 @@
 namespace platform {
 
 namespace {
-
-QNativeInterface::QX11Application* QtX11()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-}
-
-xcb_connection_t* QtConnection()
-{
-    auto* x11 = QtX11();
-    return x11 ? x11->connection() : nullptr;
-}
 
 bool GrabConfined(xcb_connection_t* conn, xcb_window_t grabWindow, xcb_window_t confineTo)
 {

@@ -1,5 +1,7 @@
 #include "platform/X11ScreenSource.h"
 
+#include "platform/X11Qt.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
@@ -82,10 +84,9 @@ X11ScreenSource::X11ScreenSource(const char* displayName)
     QByteArray name;
     if (displayName) {
         name = displayName;
-    } else if (qGuiApp) {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            if (Display* qt = x11->display())
-                name = XDisplayString(qt);
+    } else if (auto* x11 = QtX11()) {
+        if (Display* qt = x11->display())
+            name = XDisplayString(qt);
     }
     display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
     if (!display_)
@@ -293,9 +294,7 @@ QPoint X11ScreenSource::CursorAndBlock(int n, TColor* out)
 
 void X11ScreenSource::SyncDrawing()
 {
-    if (!qGuiApp)
-        return;
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (auto* x11 = QtX11())
         if (Display* qt = x11->display())
             XSync(qt, False);
 }

@@ -2,9 +2,9 @@
 // widths are physical pixels, as everything the X server says.
 #include "platform/X11WindowFrame.h"
 
-#include <QGuiApplication>
+#include "platform/X11Qt.h"
+
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,12 +33,10 @@ xcb_atom_t FrameExtentsAtom(xcb_connection_t* conn)
 
 std::optional<QMargins> X11FrameExtents(const QWidget* window)
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb") || !window || !window->isWindow()
-        || !window->testAttribute(Qt::WA_WState_Created))
+    xcb_connection_t* conn = QtConnection();
+    if (!conn || !window || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* conn = x11 ? x11->connection() : nullptr;
-    const xcb_atom_t atom = conn ? FrameExtentsAtom(conn) : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t atom = FrameExtentsAtom(conn);
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     auto* reply = xcb_get_property_reply(

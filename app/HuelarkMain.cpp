@@ -38,6 +38,7 @@
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
 #include "platform/SettingsStore.h"
+#include "platform/Timing.h"
 #include "platform/TooltipText.h"
 
 namespace {
@@ -53,6 +54,14 @@ QFont PixelFont(int pixelHeight, bool bold = false, bool fixedPitch = false)
     // the readouts that change with every new colour cost a fraction to draw.
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+// A reason, said on its own: "the desktop ended it" as "The desktop ended it".
+QString Capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 void SetTextIfChanged(QLineEdit* e, const QString& t)
@@ -108,11 +117,16 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     BuildSampler();
     BuildPages();
 
+    // The widgets show the model: each change is drawn where it shows.
+    connect(&model_, &TColourModel::EditorChanged, this, [this](int channel) { ShowEditor(channel); });
+    connect(&model_, &TColourModel::PickChanged, this, [this] { ShowPickMode(); });
+    connect(&model_, &TColourModel::SampleChanged, this, [this] { ShowReadouts(); });
+
     PickTmr = new QTimer(this);
-    PickTmr->setInterval(25);
+    PickTmr->setInterval(timing::kTick);
     connect(PickTmr, &QTimer::timeout, this, [this] { PickTmrTimer(); });
     Timer1 = new QTimer(this);
-    Timer1->setInterval(25);
+    Timer1->setInterval(timing::kTick);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     FormCreate();
@@ -375,15 +389,18 @@ void TMainForm::FormCreate()
         if (s != Qt::ApplicationActive)
             AppDeactivate();
     });
-    FLive = platform::Screen().Live();
+    live_ = new TLiveSource(platform::Screen(), [this] { return platform::PortalWindowHandle(this); }, this);
+    connect(live_, &TLiveSource::StateChanged, this, [this](TLiveSource::State state) { ShowLiveState(state); });
+    connect(live_, &TLiveSource::AskRefused, this, [this](const QString& why) {
+        // The line says what to do; its hint says why following did not start.
+        if (!live_->Following())
+            LabelNetscapeColor->setToolTip(Capitalised(why));
+    });
+    connect(live_, &TLiveSource::DesktopPickStarted, this, [this] { DesktopPickStarted(); });
+    connect(live_, &TLiveSource::DesktopPickEnded, this,
+            [this](const platform::PickOutcome& outcome) { DesktopPickDone(outcome); });
     FScreenHeld = true;
-    if (!FLive) {
-        ShowNoLiveSampling();
-        // A desktop that lets the screen be read once the user agrees: ask
-        // at once, the desktop's dialog comes up beside the window.
-        if (platform::Screen().CanAskToGoLive())
-            QTimer::singleShot(0, this, [this] { AskToGoLive(false); });
-    }
+    live_->Start();
     FSampleBitmap = QImage();
 
     // The stored method; anything unreadable, and any method this program
@@ -391,13 +408,13 @@ void TMainForm::FormCreate()
     {
         platform::SettingsKey key;
         std::int32_t value = 0;
-        bool ok = key.Open(kSettingsKey, true) && key.ReadInteger(kMethodValue, value)
-                  && (std::uint8_t(value) <= 2);
-        if (ok) {
-            FStoredMethod = std::uint8_t(value);
+        const bool read = key.Open(kSettingsKey, true) && key.ReadInteger(kMethodValue, value);
+        const std::optional<SamplingMethod> stored = read ? MethodFromStored(value) : std::nullopt;
+        if (stored) {
+            FStoredMethod = *stored;
         } else {
             key.WriteInteger(kMethodValue, 0);
-            FStoredMethod = 0;
+            FStoredMethod = SamplingMethod::SinglePixel;
         }
         key.Close();
     }
@@ -452,119 +469,49 @@ void TMainForm::ShowNothingRead(const QString& why)
     SayInInfoLine(why);
 }
 
-void TMainForm::ShowNoLiveSampling()
-{
-    ShowNothingRead(NoLiveSamplingText());
-    // The pick goes through the desktop's own picker, once the desktop has
-    // said it has one.
-    suiButton1->setEnabled(false);
-    suiButton1->setToolTip("Asking the desktop for its colour picker...");
-    desktopPicker_ = platform::DesktopColourPicker();
-    if (!desktopPicker_) {
-        DesktopPickerFound(false, "this desktop offers no colour picker to programs");
-        return;
-    }
-    QPointer<TMainForm> self(this);
-    desktopPicker_->Probe([self](bool available, const QString& why) {
-        if (self)
-            self->DesktopPickerFound(available, why);
-    });
-}
-
 const char* TMainForm::LiveStoppedText()
 {
     return "Live sampling stopped: press the pick button to start it again";
 }
 
-void TMainForm::AskToGoLive(bool pickIfRefused)
+void TMainForm::ShowLiveState(TLiveSource::State state)
 {
-    if (askingToGoLive_ || closed_)
-        return;
-    askingToGoLive_ = true;
-    QPointer<TMainForm> self(this);
-    platform::Screen().AskToGoLive(platform::PortalWindowHandle(this), [self, pickIfRefused](bool agreed, const QString&) {
-        if (!self)
-            return;
-        self->askingToGoLive_ = false;
-        if (agreed)
-            self->castWaitTicks_ = 0;
-        // Agreed, the source turns live with its first pictures and the next
-        // tick takes it up; refused, the desktop's own picker is what is left.
-        if (!agreed && pickIfRefused)
-            self->PickThroughDesktop();
-    });
-}
-
-void TMainForm::FollowLiveState()
-{
-    const platform::ScreenSource& screen = platform::Screen();
-    const bool live = screen.Live();
-    if (live == FLive)
-        return;
-    if (live)
-        EnterLive();
-    else
-        LeaveLive(screen.WhyNotLive());
-}
-
-void TMainForm::AwaitFirstPictures()
-{
-    // A desktop may send the first picture of a new cast only once something
-    // on the screen changes (GNOME does), and nothing is followed until it
-    // comes. While a cast the user agreed to shows nothing, the window
-    // repaints itself every 200 ms, which is such a change; for 10 s at most.
-    if (castWaitTicks_ < 0)
-        return;
-    if (++castWaitTicks_ % 8 == 0)
-        update();
-    if (castWaitTicks_ >= 400)
-        castWaitTicks_ = -1;
-}
-
-void TMainForm::EnterLive()
-{
-    FLive = true;
-    liveLost_ = false;
-    castWaitTicks_ = -1;
-    // Followed again after a stop, as at start: whatever pick press asked
-    // for it (its mouse-up stops the sampler) ends no pick.
-    PickTmr->start();
-    InfoLineAsReadout();
-    PickButtonReady();
-    lastSampleDrawn_ = QImage();
-}
-
-void TMainForm::LeaveLive(const QString& why)
-{
-    // An overlay still up has nothing true to show any more.
-    if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
-        overlay->close();
-    // The desktop's picker, asked about at start, is still what it was.
-    ShowNothingRead(LiveStoppedText());
-    // Why it stopped does not fit on the line beside what to do about it.
-    QString reason = why.isEmpty() ? QStringLiteral("the desktop ended it") : why;
-    reason[0] = reason[0].toUpper();
-    LabelNetscapeColor->setToolTip(reason);
-    FLive = false;
-    liveLost_ = true;
-    suiButton1->setEnabled(true);
-    suiButton1->setToolTip("Start following the pointer again");
-}
-
-void TMainForm::DesktopPickerFound(bool available, const QString& why)
-{
-    if (!available)
-        desktopPicker_ = nullptr;
-    // An answer that comes once the window follows the pointer again leaves
-    // the pick button and the readouts to live sampling.
-    if (FLive)
-        return;
-    if (available) {
+    switch (state) {
+    case TLiveSource::State::Following:
+        // Followed again after a stop, as at start: whatever pick press asked
+        // for it (its mouse-up stops the sampler) ends no pick.
+        PickTmr->start();
+        InfoLineAsReadout();
         PickButtonReady();
-        return;
+        lastSampleDrawn_ = QImage();
+        break;
+    case TLiveSource::State::FindingPicker:
+        ShowNothingRead(NoLiveSamplingText());
+        // The pick goes through the desktop's own picker, once the desktop
+        // has said it has one.
+        suiButton1->setEnabled(false);
+        suiButton1->setToolTip("Asking the desktop for its colour picker...");
+        break;
+    case TLiveSource::State::DesktopPicks:
+        PickButtonReady();
+        break;
+    case TLiveSource::State::NoPicker:
+        SayInInfoLine(NoPickerText());
+        suiButton1->setEnabled(false);
+        suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and "
+                               + live_->Reason());
+        break;
+    case TLiveSource::State::Stopped:
+        // An overlay still up has nothing true to show any more.
+        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+            overlay->close();
+        ShowNothingRead(LiveStoppedText());
+        // Why it stopped does not fit on the line beside what to do about it.
+        LabelNetscapeColor->setToolTip(Capitalised(live_->Reason()));
+        suiButton1->setEnabled(true);
+        suiButton1->setToolTip("Start following the pointer again");
+        break;
     }
-    SayInInfoLine(NoPickerText());
-    suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and " + why);
 }
 
 void TMainForm::FormClose()
@@ -576,6 +523,8 @@ void TMainForm::FormClose()
     FSampleBitmap = QImage();
     FGradientBitmap = QImage();
     closed_ = true;
+    if (live_)
+        live_->Close();
 }
 
 void TMainForm::changeEvent(QEvent* e)
@@ -603,15 +552,9 @@ void TMainForm::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-void TMainForm::SizeSampleBitmap(int method)
+void TMainForm::SizeSampleBitmap(SamplingMethod method)
 {
-    int w = FSampleBitmap.width();
-    switch (method) {
-    case 0: w = 1; break;
-    case 1: w = 3; break;
-    case 2: w = 5; break;
-    default: break;
-    }
+    const int w = BlockSize(method);
     if (w != FSampleBitmap.width() || w != FSampleBitmap.height()) {
         QImage next(w, w, QImage::Format_RGB32);
         next.fill(0xFF000000u);
@@ -619,12 +562,11 @@ void TMainForm::SizeSampleBitmap(int method)
     }
 }
 
-bool TMainForm::Picking() const { return !PFSBtn->isEnabled(); }
+bool TMainForm::Picking() const { return model_.PickUnderWay() == TColourModel::Pick::Overlay; }
 
-TColor TMainForm::EditorColor() const
-{
-    return RGBColor(std::uint8_t(TrackR->value()), std::uint8_t(TrackG->value()), std::uint8_t(TrackB->value()));
-}
+TColor TMainForm::EditorColor() const { return model_.Editor(); }
+
+void TMainForm::SetEditorColour(TColor c) { model_.SetEditor(c); }
 
 void TMainForm::mousePressEvent(QMouseEvent* e)
 {
@@ -640,7 +582,7 @@ void TMainForm::WMButtonDown()
     if (!Picking())
         return;
     releaseMouse();
-    PFSBtn->setEnabled(true);
+    model_.SetPick(TColourModel::Pick::None);
     QMetaObject::invokeMethod(this, [this] { activateWindow(); }, Qt::QueuedConnection);
 }
 
@@ -654,25 +596,31 @@ void TMainForm::AppDeactivate()
 
 void TMainForm::TrackChange(QObject* Sender)
 {
+    // A track moved by hand (or by its field, or its keys) sets its channel.
+    model_.SetEditorChannel(Tag(Sender), static_cast<QSlider*>(Sender)->value());
+}
+
+void TMainForm::ShowEditor(int channel)
+{
+    QSlider* track = channel == 1 ? TrackR : channel == 2 ? TrackG : TrackB;
+    {
+        // Already there when the track itself was moved.
+        const QSignalBlocker quiet(track);
+        track->setValue(model_.EditorChannel(channel));
+    }
     const TColor c = EditorColor();
     ColourPnl->SetBrushColor(c);
     ColourPnl->FillClient();
     // On a true-colour display the nearest solid colour is the colour itself.
-    SolidColPnl->SetBrushColor(ColourPnl->BrushColor());
+    SolidColPnl->SetBrushColor(c);
     SolidColPnl->FillClient();
-    const int tag = Tag(Sender);
-    for (int channel = 1; channel <= 3; ++channel)
-        if (channel != tag)
-            DrawGradientBar(channel);
-    switch (tag) {
-    case 1: UpDownR->SetPosition(TrackR->value()); break;
-    case 2: UpDownG->SetPosition(TrackG->value()); break;
-    case 3: UpDownB->SetPosition(TrackB->value()); break;
-    default: break;
-    }
-    const int r = TrackR->value(), g = TrackG->value(), b = TrackB->value();
-    SetTextIfChanged(HexOutEdit, QString("#%1").arg(65536 * r + 256 * g + b, 6, 16, QChar('0')).toUpper());
-    SetTextIfChanged(DecOutEdit, QString::number(r + 256 * g + 65536 * b));
+    for (int other = 1; other <= 3; ++other)
+        if (other != channel)
+            DrawGradientBar(other);
+    TUpDown* upDown = channel == 1 ? UpDownR : channel == 2 ? UpDownG : UpDownB;
+    upDown->SetPosition(model_.EditorChannel(channel));
+    SetTextIfChanged(HexOutEdit, QString::fromStdString(model_.CopyText(TColourModel::Copy::Html)));
+    SetTextIfChanged(DecOutEdit, QString::number(c));
 }
 
 void TMainForm::ColEditChange(QObject* Sender)
@@ -680,9 +628,9 @@ void TMainForm::ColEditChange(QObject* Sender)
     // The up-down reads its position from the edit; the track clamps it.
     auto position = [](TUpDown* u) { return int(std::int16_t(u->Position())); };
     switch (Tag(Sender)) {
-    case 0: TrackR->setValue(position(UpDownR)); break;
-    case 1: TrackG->setValue(position(UpDownG)); break;
-    case 2: TrackB->setValue(position(UpDownB)); break;
+    case 0: model_.SetEditorChannel(1, position(UpDownR)); break;
+    case 1: model_.SetEditorChannel(2, position(UpDownG)); break;
+    case 2: model_.SetEditorChannel(3, position(UpDownB)); break;
     default: break;
     }
 }
@@ -695,7 +643,7 @@ void TMainForm::DrawGradientBar(int channel)
     if (!box || FGradientBitmap.isNull())
         return;
     ++gradientDraws_[channel];
-    const int r = TrackR->value(), g = TrackG->value(), b = TrackB->value();
+    const int r = model_.EditorChannel(1), g = model_.EditorChannel(2), b = model_.EditorChannel(3);
     auto* line = reinterpret_cast<QRgb*>(FGradientBitmap.scanLine(0));
     for (int j = 0; j < 128; ++j) {
         const int v = 2 * j;
@@ -715,16 +663,14 @@ void TMainForm::ColourPnlPaint(TPaintBox* Sender)
 
 void TMainForm::SolidColPnlPaint(TPaintBox* Sender)
 {
-    Sender->SetBrushColor(ColourPnl->BrushColor());
+    Sender->SetBrushColor(EditorColor());
     Sender->FillClient();
 }
 
 void TMainForm::SolidColPnlDblClick(TPaintBox*)
 {
-    const TColor c = SolidColPnl->BrushColor();
-    TrackR->setValue(GetRValue(c));
-    TrackG->setValue(GetGValue(c));
-    TrackB->setValue(GetBValue(c));
+    // On a true-colour display the nearest solid colour is the editor's own.
+    SetEditorColour(EditorColor());
 }
 
 // ---- Sampler -----------------------------------------------------------------
@@ -746,15 +692,15 @@ void TMainForm::PickTmrTimer()
 {
     if (!FScreenHeld)
         return;
-    FollowLiveState();
-    if (!FLive)
+    live_->Tick();
+    if (!live_->Following())
         return;
     platform::ScreenSource& screen = platform::Screen();
     // The pointer and the block under it are read together: one round trip
     // to the window system while the pointer stays still.
-    const int n = FSampleMethod == 0 ? 1 : FSampleMethod == 1 ? 3 : FSampleMethod == 2 ? 5 : 0;
+    const int n = BlockSize(FSampleMethod);
     TColor block[25];
-    const QPoint pos = n > 0 ? screen.CursorAndBlock(n, block) : screen.CursorPos();
+    const QPoint pos = screen.CursorAndBlock(n, block);
     const int X = pos.x(), Y = pos.y();
     // The carriage return between X and Y starts the second line.
     SetTextIfChanged(CoordsLbl, platform::TooltipText(CoordsText(X, Y)));
@@ -774,29 +720,18 @@ void TMainForm::PickTmrTimer()
         StretchSample(48, 100);
         P = block[(n / 2) * n + n / 2];
     }
-    if (Picking()) {
-        TrackR->setValue(GetRValue(S));
-        TrackG->setValue(GetGValue(S));
-        TrackB->setValue(GetBValue(S));
-    }
-    if (n == 0)
-        P = screen.Pixel(pos);
+    if (Picking())
+        SetEditorColour(S);
     MagPnl->SetColor(P);
     if (!FSampleBitmap.isNull())
         FSampleBitmap.setPixel(0, 0, 0xFF000000u | PixelFromColor(P));
-    ShowReadouts(P);
+    model_.SetSample(P, TColourModel::Origin::Live);
 }
 
 void TMainForm::MagBoxPaint(TPaintBox* Sender)
 {
-    int h = 0;
-    switch (FSampleMethod) {
-    case 0: h = 100; break;
-    case 1: h = 92; break;
-    case 2: h = 100; break;
-    default: return;
-    }
-    if (FSampleBitmap.isNull() || !FLive)
+    const int h = FSampleMethod == SamplingMethod::Average3x3 ? 92 : 100;
+    if (FSampleBitmap.isNull() || !live_->Following())
         return;
     QPainter p(&Sender->Canvas());
     p.drawImage(QRect(0, 0, 48, h), FSampleBitmap);
@@ -805,12 +740,13 @@ void TMainForm::MagBoxPaint(TPaintBox* Sender)
     lastSampleDrawn_ = QImage();
 }
 
-void TMainForm::ShowReadouts(TColor P)
+void TMainForm::ShowReadouts()
 {
+    const TColor P = model_.Sample();
     FColorName = ColorNameFor(P);
     SetTextIfChanged(LabelNetscapeColor, QString::fromStdString(InfoLine(P, FColorName, QLocale())));
-    SetTextIfChanged(Edit1, QString::fromStdString(ColorIdentText(P) + "     "));
-    SetTextIfChanged(Edit2, QString::fromStdString(RGBTripleText(P) + "     "));
+    SetTextIfChanged(Edit1, QString::fromStdString(model_.CopyText(TColourModel::Copy::Delphi)));
+    SetTextIfChanged(Edit2, QString::fromStdString(model_.CopyText(TColourModel::Copy::RedGreenBlue)));
     HandColourToPickers(P);
 }
 
@@ -823,34 +759,18 @@ void TMainForm::HandColourToPickers(TColor P)
 
 // ---- Pick mode -----------------------------------------------------------------
 
-bool TMainForm::NativeWayland()
-{
-    // Asked on every zoom tick; the platform never changes once running.
-    static const bool native = QGuiApplication::platformName() == QLatin1String("wayland");
-    return native;
-}
-
 void TMainForm::suiButton1Click()
 {
-    // The overlay needs to know where it stands on each monitor, which a
-    // native Wayland window never does: there the desktop's picker picks.
-    if (FLive && NativeWayland() && desktopPicker_) {
-        PickThroughDesktop();
+    // Where the screen cannot be read the press asks to follow again, or
+    // opens the desktop's own picker.
+    if (live_->PressPickButton() != TLiveSource::Press::PickWithOverlay)
         return;
-    }
-    if (!FLive) {
-        if (liveLost_ && platform::Screen().CanAskToGoLive())
-            AskToGoLive(true);
-        else
-            PickThroughDesktop();
-        return;
-    }
     PickTmr->start();
     colourBeforePick_ = EditorColor();
     pickCancelled_ = false;
-    // The click handler runs even while the hidden button is still disabled
-    // from a pick that ended without a mouse-up (one made from the keyboard):
-    // the caption must follow the method in use.
+    // The click handler runs even while a pick that ended without a mouse-up
+    // (one made from the keyboard) is still under way: the caption must
+    // follow the method in use.
     PFSBtnClick();
     // A modal window takes the mouse from whoever holds it.
     releaseMouse();
@@ -860,13 +780,15 @@ void TMainForm::suiButton1Click()
         // pick mode ends and the readouts go on following the pointer. Done
         // here, as a pick started from the keyboard has no mouse-up; the
         // mouse-up of this same click (if any) then leaves the sampler alone.
-        PFSBtn->setEnabled(true);
-        TrackR->setValue(GetRValue(colourBeforePick_));
-        TrackG->setValue(GetGValue(colourBeforePick_));
-        TrackB->setValue(GetBValue(colourBeforePick_));
+        model_.SetPick(TColourModel::Pick::None);
+        SetEditorColour(colourBeforePick_);
         pickCancelled_ = true;
         QTimer::singleShot(0, this, [this] { pickCancelled_ = false; });
+        return;
     }
+    // The last tick read what was clicked.
+    model_.SetSample(model_.Sample(), TColourModel::Origin::OverlayPick);
+    model_.TellPicked(TColourModel::Origin::OverlayPick);
 }
 
 void TMainForm::suiButton1MouseUp(Qt::MouseButton)
@@ -875,7 +797,7 @@ void TMainForm::suiButton1MouseUp(Qt::MouseButton)
         pickCancelled_ = false;
         return;
     }
-    PFSBtn->setEnabled(true);
+    model_.SetPick(TColourModel::Pick::None);
     PickTmr->stop();
 }
 
@@ -884,35 +806,34 @@ void TMainForm::qvDeskPickerButton1MouseUp(Qt::MouseButton button) { suiButton1M
 void TMainForm::PFSBtnClick()
 {
     grabMouse();
-    PFSBtn->setEnabled(false);
+    model_.SetPick(TColourModel::Pick::Overlay);
     ShowPickCaption();
+}
+
+void TMainForm::ShowPickMode()
+{
+    // The hidden button's enabled state has always shown whether the window
+    // holds the mouse for a pick.
+    PFSBtn->setEnabled(model_.PickUnderWay() != TColourModel::Pick::Overlay);
 }
 
 void TMainForm::ShowPickCaption()
 {
-    static const char* const texts[3] = {"Single Pixel...", "3x3 Average...", "5x5 Average..."};
-    setWindowTitle(QString("Picking ") + (FStoredMethod <= 2 ? texts[FStoredMethod] : "..."));
+    setWindowTitle(QString("Picking ") + PickCaptionText(FStoredMethod));
 }
 
 // ---- Pick through the desktop's own picker ----------------------------------------
 
-void TMainForm::PickThroughDesktop()
+void TMainForm::DesktopPickStarted()
 {
-    if (!desktopPicker_ || desktopPickerUp_)
-        return;
-    desktopPickerUp_ = true;
+    model_.SetPick(TColourModel::Pick::Desktop);
     suiButton1->setEnabled(false);
     ShowPickCaption();
-    QPointer<TMainForm> self(this);
-    desktopPicker_->Pick(platform::PortalWindowHandle(this), [self](const platform::PickOutcome& outcome) {
-        if (self)
-            self->DesktopPickDone(outcome);
-    });
 }
 
 void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
 {
-    desktopPickerUp_ = false;
+    model_.SetPick(TColourModel::Pick::None);
     if (closed_)
         return;
     suiButton1->setEnabled(true);
@@ -924,12 +845,18 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
         // As a pick's mouse-up ends it: the sampler stops, so what was picked
         // stays shown (the pointer's next tick would replace it).
         PickTmr->stop();
-        TrackR->setValue(GetRValue(P));
-        TrackG->setValue(GetGValue(P));
-        TrackB->setValue(GetBValue(P));
+        SetEditorColour(P);
         MagPnl->SetColor(P);
+        // Where the window follows the pointer, the magnifier draws the last
+        // block read over the swatch: it shows the picked colour instead.
+        if (!FSampleBitmap.isNull()) {
+            FSampleBitmap.fill(0xFF000000u | PixelFromColor(P));
+            lastSampleDrawn_ = QImage();
+            MagBox->update();
+        }
         InfoLineAsReadout();
-        ShowReadouts(P);
+        model_.SetSample(P, TColourModel::Origin::DesktopPick);
+        model_.TellPicked(TColourModel::Origin::DesktopPick);
         break;
     }
     case platform::PickOutcome::Cancelled:
@@ -948,16 +875,19 @@ void TMainForm::Timer1Timer()
         return;
     // This tick runs all the time (the sampler's stops after a pick): it is
     // the one that notices the desktop ending live sampling.
-    FollowLiveState();
-    if (!FLive)
-        AwaitFirstPictures();
-    if (!FLive || isMinimized())
+    live_->Tick();
+    // A desktop may send the first picture of a new cast only once something
+    // on the screen changes (GNOME does): while a cast the user agreed to
+    // shows nothing, the window's own repaint is such a change.
+    if (!live_->Following() && live_->RepaintForFirstPicture(timing::kTick))
+        update();
+    if (!live_->Following() || isMinimized())
         return;
     platform::ScreenSource& screen = platform::Screen();
     const QPoint pos = screen.CursorPos();
     // A native Wayland window does not know where it stands on the desktop,
     // but it does know when the pointer is over it.
-    const bool overThisWindow = NativeWayland() ? underMouse() : platform::ToPhysical(frameGeometry()).contains(pos);
+    const bool overThisWindow = NativeWaylandWindows() ? underMouse() : platform::ToPhysical(frameGeometry()).contains(pos);
     if (overThisWindow) {
         if (Image1->isVisible())
             Image1->hide();
@@ -1006,9 +936,9 @@ void TMainForm::OptBtnClick()
     optForm_->SetCurrentMethod(FSampleMethod);
     if (optForm_->exec() != QDialog::Accepted)
         return;
-    FStoredMethod = std::uint8_t(optForm_->SelectedMethod());
+    FStoredMethod = MethodFromStored(optForm_->SelectedMethod()).value_or(SamplingMethod::SinglePixel);
     platform::SettingsKey key;
-    const bool written = key.Open(kSettingsKey, false) && key.WriteInteger(kMethodValue, FStoredMethod);
+    const bool written = key.Open(kSettingsKey, false) && key.WriteInteger(kMethodValue, StoredNumber(FStoredMethod));
     key.Close();
     if (!written) {
         QMessageBox::critical(this, QApplication::applicationName(),
@@ -1022,16 +952,17 @@ void TMainForm::OptBtnClick()
 
 void TMainForm::CustomItem2Click() { QCoreApplication::exit(0); }
 
-void TMainForm::CopyText(QLineEdit* source)
+void TMainForm::CopyText(TColourModel::Copy which, QLineEdit* shownIn)
 {
-    // Exactly the edit's text, trailing blanks included, also when empty.
-    source->selectAll();
-    QGuiApplication::clipboard()->setText(source->text(), QClipboard::Clipboard);
+    // The field that shows the text selects it, as a copy from it would;
+    // the text is the model's, trailing blanks included, also when empty.
+    shownIn->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(model_.CopyText(which)), QClipboard::Clipboard);
 }
 
-void TMainForm::CustomItem4Click() { CopyText(HexOutEdit); }
-void TMainForm::CustomItem5Click() { CopyText(Edit1); }
-void TMainForm::CustomItem6Click() { CopyText(Edit2); }
+void TMainForm::CustomItem4Click() { CopyText(TColourModel::Copy::Html, HexOutEdit); }
+void TMainForm::CustomItem5Click() { CopyText(TColourModel::Copy::Delphi, Edit1); }
+void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, Edit2); }
 
 void TMainForm::CustomItem7Click()
 {

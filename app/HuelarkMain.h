@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ColourModel.h"
+#include "app/LiveSource.h"
+#include "app/SamplingMethod.h"
 #include "colour/ColorTypes.h"
 
 class QCheckBox;
@@ -36,7 +39,6 @@ class THSLRingPicker;
 class THexaColorPicker;
 class THColorPicker;
 namespace platform {
-class DesktopPicker;
 struct PickOutcome;
 } // namespace platform
 
@@ -118,7 +120,7 @@ public:
     void FormCreate();
     void FormClose();
     void AppDeactivate();
-    void SizeSampleBitmap(int method);
+    void SizeSampleBitmap(SamplingMethod method);
     void TrackChange(QObject* Sender);
     void ColEditChange(QObject* Sender);
     void OutBoxPaint(TPaintBox* Sender);
@@ -140,9 +142,15 @@ public:
     void CustomItem6Click();
     void CustomItem7Click();
 
-    // State the handlers share.
-    std::uint8_t SampleMethod() const { return FSampleMethod; }
-    std::uint8_t StoredMethod() const { return FStoredMethod; }
+    // What the window shows, and where its colours come from.
+    TColourModel& Model() { return model_; }
+    const TColourModel& Model() const { return model_; }
+    TLiveSource& LiveSource() { return *live_; }
+
+    // The sampling method in use, and as last read from or written to the
+    // settings store, by their stored numbers.
+    std::uint8_t SampleMethod() const { return StoredNumber(FSampleMethod); }
+    std::uint8_t StoredMethod() const { return StoredNumber(FStoredMethod); }
     const QImage& SampleBitmap() const { return FSampleBitmap; }
     const std::string& ColorName() const { return FColorName; }
     bool Picking() const;
@@ -161,7 +169,7 @@ public:
     // What the info line says when live sampling has stopped.
     static const char* LiveStoppedText();
     // The desktop's own picker is up, asked by the pick button.
-    bool DesktopPickerUp() const { return desktopPickerUp_; }
+    bool DesktopPickerUp() const { return model_.PickUnderWay() == TColourModel::Pick::Desktop; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -171,44 +179,39 @@ protected:
 private:
     // The window's own colour, for surfaces that blend with it.
     TColor WindowFace() const;
-    void ShowNoLiveSampling();
     void ShowNothingRead(const QString& why);
     void InfoLineAsReadout();
     void PickButtonReady();
-    void AskToGoLive(bool pickIfRefused);
-    void FollowLiveState();
-    void AwaitFirstPictures();
-    void EnterLive();
-    void LeaveLive(const QString& why);
-    void DesktopPickerFound(bool available, const QString& why);
-    void PickThroughDesktop();
+    // Reactions to the live source and the model.
+    void ShowLiveState(TLiveSource::State state);
+    void DesktopPickStarted();
     void DesktopPickDone(const platform::PickOutcome& outcome);
+    void ShowEditor(int channel);
+    void ShowPickMode();
     void ShowPickCaption();
-    static bool NativeWayland();
     void SayInInfoLine(const QString& text);
+    // Puts c into the editor as a pick puts it there.
+    void SetEditorColour(TColor c);
     void BuildMenu();
     void BuildEditor();
     void BuildSampler();
     void BuildPages();
     void WMButtonDown();
-    void ShowReadouts(TColor P);
+    void ShowReadouts();
     // Step 7 of the readouts: every picker follows the sampled colour.
     void HandColourToPickers(TColor P);
-    void CopyText(QLineEdit* source);
+    void CopyText(TColourModel::Copy which, QLineEdit* shownIn);
     void StretchSample(int width, int height);
 
-    std::uint8_t FSampleMethod = 0;
-    std::uint8_t FStoredMethod = 0;
+    SamplingMethod FSampleMethod = SamplingMethod::SinglePixel;
+    SamplingMethod FStoredMethod = SamplingMethod::SinglePixel;
     QImage FSampleBitmap;
     QImage FGradientBitmap;
     bool FScreenHeld = false; // the screen source, held from creation to close
-    bool FLive = true;        // the screen source reads the desktop
-    platform::DesktopPicker* desktopPicker_ = nullptr; // where it does not
-    bool desktopPickerUp_ = false;
-    bool askingToGoLive_ = false;
-    bool liveLost_ = false;   // was live, and the press of the pick button asks again
-    int castWaitTicks_ = -1;  // zoom ticks since a cast was agreed that has shown nothing yet
     std::string FColorName;
+
+    TColourModel model_;
+    TLiveSource* live_ = nullptr;
 
     TOptForm* optForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

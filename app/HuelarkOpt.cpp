@@ -18,9 +18,9 @@ TOptForm::TOptForm(QWidget* parent) : QDialog(parent)
 
     MethodGrp = new QGroupBox("Colour Sampling Method", this);
     MethodGrp->setGeometry(8, 8, 153, 97);
-    const char* items[3] = {"&Single Pixel", "&3 x 3 Average", "&5 x 5 Average"};
-    for (int i = 0; i < 3; ++i) {
-        MethodItems[i] = new QRadioButton(items[i], MethodGrp);
+    for (const SamplingMethod m : kSamplingMethods) {
+        const int i = StoredNumber(m);
+        MethodItems[i] = new QRadioButton(OptionText(m), MethodGrp);
         MethodItems[i]->setGeometry(8, 18 + 24 * i, 137, 20);
     }
     MethodItems[0]->setChecked(true);

@@ -3,6 +3,8 @@
 // sampled (a single pixel, or the average of a 3 x 3 or 5 x 5 block).
 #include <QDialog>
 
+#include "app/SamplingMethod.h"
+
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -17,9 +19,10 @@ public:
     QPushButton* Button1 = nullptr;
 
     // The method the main window samples with; FormShow selects it.
-    void SetCurrentMethod(int method) { current_ = method; }
+    void SetCurrentMethod(SamplingMethod method) { current_ = StoredNumber(method); }
     void FormShow();
-    // The selected item: 0 single pixel, 1 3 x 3, 2 5 x 5.
+    // The selected item by the method's stored number (0 single pixel,
+    // 1 3 x 3, 2 5 x 5); -1 when none is.
     int SelectedMethod() const;
     void SetItemIndex(int index);
 

@@ -298,6 +298,7 @@ TEST_F(ScreenCastTest, RefusedTheWindowPicksThroughTheDesktopsPicker)
     cast_->Answer(false);
     f.PickTmrTimer();
     EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()));
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The screen cast was not allowed") << "the line's hint tells why";
     f.suiButton1->click();
     EXPECT_EQ(picker_->picks, 1);
     EXPECT_EQ(cast_->asks, 1) << "a refusal is not asked again at every press";
@@ -360,6 +361,36 @@ TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
     EXPECT_EQ(f.MagPnl->Color(), RGBColor(200, 100, 50));
     EXPECT_EQ(f.LabelNetscapeColor->text().toStdString(),
               InfoLine(RGBColor(200, 100, 50), ColorNameFor(RGBColor(200, 100, 50)), QLocale()));
+}
+
+TEST_F(ScreenCastTest, ADesktopPickWhileFollowingShowsThePickedColourInTheSwatch)
+{
+    // A native Wayland window follows the pointer through the cast but picks
+    // through the desktop's picker; the magnifier had kept drawing the last
+    // block read (the pick button under the pointer) over the swatch.
+    for (const int method : {0, 1}) {
+        form_.reset();
+        cast_->live = false;
+        cast_->asks = 0;
+        picker_->picks = 0;
+        StoreMethod(method);
+        TMainForm& f = Asked();
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.LiveSource().SetDesktopPicksWhileFollowing(true);
+        cast_->Answer(true);
+        cast_->live = true;
+        f.PickTmr->start();
+        f.PickTmrTimer();
+        f.suiButton1->click();
+        ASSERT_EQ(picker_->picks, 1);
+        picker_->Answer(platform::PickOutcome::Picked, qRgb(20, 160, 150));
+        EXPECT_FALSE(f.PickTmr->isActive()) << "the sampler stops with the pick";
+        f.MagBox->repaint();
+        EXPECT_EQ(QColor(f.MagBox->Canvas().pixel(24, 40)), QColor(20, 160, 150)) << method;
+        EXPECT_EQ(f.MagPnl->Color(), RGBColor(20, 160, 150)) << method;
+        EXPECT_EQ(f.Edit2->text(), "20, 160, 150     ") << method;
+    }
 }
 
 TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)

@@ -1,0 +1,70 @@
+#pragma once
+// What the main window shows, held apart from the widgets that show it: the
+// editor's colour, the last colour read and where it came from, and whether
+// a pick is under way. Each has one setter, and only that setter changes it;
+// the window listens and redraws. The copy commands' texts are made here
+// from these values, so what the clipboard gets never depends on what a
+// widget happens to hold.
+#include <QObject>
+
+#include <string>
+
+#include "colour/ColorTypes.h"
+
+class TColourModel : public QObject {
+    Q_OBJECT
+public:
+    // Where the last colour read came from.
+    enum class Origin {
+        None,        // nothing read yet
+        Live,        // a tick read it under the pointer
+        OverlayPick, // the last tick of a pick with the overlay
+        DesktopPick, // the desktop's own colour picker
+    };
+    Q_ENUM(Origin)
+    // Which pick is under way.
+    enum class Pick {
+        None,
+        Overlay, // the window holds the mouse and the editor follows the pointer
+        Desktop, // the desktop's own picker is up
+    };
+    // The three copy commands of the menu.
+    enum class Copy { Html, Delphi, RedGreenBlue };
+
+    explicit TColourModel(QObject* parent = nullptr) : QObject(parent) {}
+
+    // The editor's colour: red + 256 green + 65536 blue.
+    TColor Editor() const { return editor_; }
+    int EditorChannel(int channel) const; // 1 red, 2 green, 3 blue
+    // Sets the channels that differ one after the other, red first, telling
+    // each change as it is made: the editor's bars redraw per channel.
+    void SetEditor(TColor c);
+    void SetEditorChannel(int channel, int value);
+
+    // The last colour read (what the swatch, the info line and the pickers
+    // show); meaningful once SampleOrigin() is not None. Every read is told.
+    TColor Sample() const { return sample_; }
+    Origin SampleOrigin() const { return origin_; }
+    void SetSample(TColor c, Origin origin);
+
+    Pick PickUnderWay() const { return pick_; }
+    void SetPick(Pick p);
+
+    // A pick ended with a colour: the editor's colour, as the pick left it.
+    void TellPicked(Origin how) { emit Picked(editor_, how); }
+
+    // What each copy command puts on the clipboard.
+    std::string CopyText(Copy which) const;
+
+signals:
+    void EditorChanged(int channel);
+    void SampleChanged();
+    void PickChanged();
+    void Picked(TColor colour, TColourModel::Origin how);
+
+private:
+    TColor editor_ = 0;
+    TColor sample_ = 0;
+    Origin origin_ = Origin::None;
+    Pick pick_ = Pick::None;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// How a colour is read under the pointer: one pixel, or the average of the
+// 3 x 3 or 5 x 5 block around it. The number is what the settings store
+// keeps and what the options dialog's items are counted by.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+enum class SamplingMethod : std::uint8_t { SinglePixel = 0, Average3x3 = 1, Average5x5 = 2 };
+
+inline constexpr std::array<SamplingMethod, 3> kSamplingMethods{
+    SamplingMethod::SinglePixel, SamplingMethod::Average3x3, SamplingMethod::Average5x5};
+
+// The number kept in the settings store.
+constexpr std::uint8_t StoredNumber(SamplingMethod m) { return std::uint8_t(m); }
+
+// The method a stored number stands for. The store keeps 32 bits, of which
+// only the low byte has ever been read: 256 reads as single pixel. Anything
+// else past 2 is no method this program knows.
+constexpr std::optional<SamplingMethod> MethodFromStored(std::int32_t value)
+{
+    const auto low = std::uint8_t(value);
+    if (low > 2)
+        return std::nullopt;
+    return SamplingMethod(low);
+}
+
+// The side of the block read under the pointer: 1, 3 or 5.
+constexpr int BlockSize(SamplingMethod m) { return 1 + 2 * int(m); }
+
+// The window's caption while a pick is under way, after "Picking ".
+constexpr const char* PickCaptionText(SamplingMethod m)
+{
+    constexpr const char* texts[3] = {"Single Pixel...", "3x3 Average...", "5x5 Average..."};
+    return texts[StoredNumber(m)];
+}
+
+// The options dialog's item for it.
+constexpr const char* OptionText(SamplingMethod m)
+{
+    constexpr const char* texts[3] = {"&Single Pixel", "&3 x 3 Average", "&5 x 5 Average"};
+    return texts[StoredNumber(m)];
+}

@@ -1,15 +1,20 @@
 #include <QApplication>
 
+#include <cstring>
 #include <memory>
 
 #include "app/About.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
 #include "app/StartupGuard.h"
+#include "platform/ClipboardKeeper.h"
 #include "platform/ScreenSource.h"
 
 int main(int argc, char** argv)
 {
+    // The process that keeps a copied text on the clipboard (see --copy).
+    if (argc == 2 && std::strcmp(argv[1], platform::kServeClipboardOption) == 0)
+        return platform::ServeClipboard(argc, argv);
     platform::ChooseQtPlatform();
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);

@@ -1,0 +1,195 @@
+#include "platform/ClipboardKeeper.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/ScreenSource.h"
+
+namespace platform {
+namespace {
+
+// Where the keeper tells whether the clipboard holds the text.
+constexpr int kReadyFd = 3;
+// A keeper that has not said so by then is not going to.
+constexpr int kReadyWaitMs = 10000;
+// The most text a keeper takes; a colour's text is a few dozen bytes.
+constexpr std::size_t kMaxText = 1 << 20;
+
+void TellReady(bool ok, const std::string& why)
+{
+    const std::string line = ok ? std::string("ok\n") : "error: " + why + "\n";
+    ssize_t ignored = write(kReadyFd, line.data(), line.size());
+    (void)ignored;
+    close(kReadyFd);
+}
+
+std::string ThisProgram()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, std::size_t(n)) : std::string();
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += std::size_t(n);
+    }
+    return true;
+}
+
+// Whether an X server answers at DISPLAY: Qt's xcb platform ends the process
+// when it cannot connect.
+bool XDisplayAnswers()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return false;
+    XCloseDisplay(d);
+    return true;
+}
+
+} // namespace
+
+bool KeepOnClipboard(const std::string& text, std::string& why)
+{
+    const std::string exe = ThisProgram();
+    if (exe.empty()) {
+        why = "cannot find the program to keep the clipboard with";
+        return false;
+    }
+    int input[2], ready[2];
+    if (pipe2(input, O_CLOEXEC) != 0)
+        return why = "cannot start the clipboard keeper", false;
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return why = "cannot start the clipboard keeper", false;
+    }
+    // Made before the fork: between fork and exec only calls that are safe in
+    // a copy of a process with threads.
+    const char* args[] = {exe.c_str(), kServeClipboardOption, nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A session of its own and none of the caller's streams: a shell
+        // reading the caller's output gets its end when the caller ends.
+        setsid();
+        const int null = open("/dev/null", O_RDWR);
+        dup2(input[0], 0);
+        dup2(ready[1], kReadyFd);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execv(exe.c_str(), const_cast<char* const*>(args));
+        _exit(127);
+    }
+    close(input[0]);
+    close(ready[1]);
+    if (pid < 0) {
+        close(input[1]);
+        close(ready[0]);
+        why = "cannot start the clipboard keeper";
+        return false;
+    }
+    // A keeper that ended before reading must not end this process.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    WriteAll(input[1], text);
+    close(input[1]);
+    sigaction(SIGPIPE, &before, nullptr);
+
+    std::string answer;
+    pollfd p{ready[0], POLLIN, 0};
+    while (answer.find('\n') == std::string::npos) {
+        const int n = poll(&p, 1, kReadyWaitMs);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        char buf[512];
+        const ssize_t got = read(ready[0], buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        answer.append(buf, std::size_t(got));
+    }
+    close(ready[0]);
+    if (answer.rfind("ok\n", 0) == 0)
+        return true;
+    if (answer.rfind("error: ", 0) == 0) {
+        why = answer.substr(7, answer.find('\n') - 7);
+    } else {
+        why = answer.empty() ? "the clipboard keeper ended without a word" : "the clipboard keeper did not answer";
+        kill(pid, SIGTERM);
+    }
+    waitpid(pid, nullptr, WNOHANG);
+    return false;
+}
+
+int ServeClipboard(int argc, char** argv)
+{
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(0, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buf, std::size_t(n));
+        if (text.size() > kMaxText) {
+            TellReady(false, "the text is too long for the clipboard keeper");
+            return 2;
+        }
+    }
+    // A Wayland compositor that lets programs without a window hold the
+    // clipboard is asked first; elsewhere (GNOME, X11) the X server's
+    // clipboard, which Xwayland hands on to the Wayland desktop.
+    if (IsWaylandSession() && ServeWaylandSelection(text, TellReady))
+        return 0;
+    if (!XDisplayAnswers()) {
+        TellReady(false, IsWaylandSession()
+                             ? "this desktop lets no program without a window hold the clipboard, and it has no X "
+                               "server to hold it with"
+                             : "no X display to copy to");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromUtf8(text.data(), int(text.size())), QClipboard::Clipboard);
+    if (!clipboard->ownsClipboard()) {
+        TellReady(false, "the X server did not give this program the clipboard");
+        return 2;
+    }
+    QObject::connect(clipboard, &QClipboard::changed, &app, [clipboard](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+            QCoreApplication::quit();
+    });
+    TellReady(true, std::string());
+    return app.exec();
+}
+
+} // namespace platform

@@ -505,12 +505,7 @@ void TScreenForm::closeEvent(QCloseEvent* event)
 
 QString TScreenForm::ScreenHintText() const
 {
-    std::string s = FHintFmt.toStdString();
-    s = ReplaceAllNoCase(s, "%r", std::to_string(GetRValue(FPickedColor)));
-    s = ReplaceAllNoCase(s, "%g", std::to_string(GetGValue(FPickedColor)));
-    s = ReplaceAllNoCase(s, "%b", std::to_string(GetBValue(FPickedColor)));
-    s = ReplaceAllNoCase(s, "%h", ColorToHexText(FPickedColor));
-    return QString::fromStdString(s);
+    return QString::fromStdString(ExpandScreenHintFormat(FHintFmt.toStdString(), FPickedColor));
 }
 
 void TScreenForm::ShowHintAt(QWidget* Pane, QPoint GlobalPos)

@@ -18,6 +18,7 @@
 
 #include "colour/ColorLibrary.h"
 #include "platform/ScreenSource.h"
+#include "platform/Timing.h"
 #include "platform/TooltipText.h"
 
 // A window over one monitor other than the primary: it shows that monitor's
@@ -510,7 +511,8 @@ QString TScreenForm::ScreenHintText() const
 
 void TScreenForm::ShowHintAt(QWidget* Pane, QPoint GlobalPos)
 {
-    QToolTip::showText(GlobalPos + QPoint(16, -16), platform::TooltipText(ScreenHintText()), Pane, QRect(), 5000);
+    QToolTip::showText(GlobalPos + QPoint(16, -16), platform::TooltipText(ScreenHintText()), Pane, QRect(),
+                       int(timing::kHintShown.count()));
 }
 
 void TScreenForm::mouseMoveEvent(QMouseEvent* event) { PaneMouseMove(this, event); }

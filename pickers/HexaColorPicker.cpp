@@ -1,7 +1,6 @@
 #include "pickers/HexaColorPicker.h"
 
 #include "colour/ColorPacking.h"
-#include "colour/ColorScales.h"
 #include "colour/HintFormat.h"
 #include "colour/Rounding.h"
 
@@ -104,9 +103,6 @@ THexaColorPicker::THexaColorPicker(QWidget* parent) : TqvPickerBase<THexaColorPi
         WheelDownHandler(s, m, p, h);
     };
     FIntensityText = QStringLiteral("Intensity");
-    // Shared by the whole program: every HSL readout from now on is on the
-    // 360/255/255 scales.
-    SetColorScales(360, 255, 255);
 }
 
 THexaColorPicker::~THexaColorPicker()

@@ -30,6 +30,7 @@
 #include "app/Readouts.h"
 #include "app/Zoom.h"
 #include "colour/ColorPacking.h"
+#include "colour/ColorScales.h"
 #include "colour/HintFormat.h"
 #include "pickers/HColorPicker.h"
 #include "pickers/HSLRingPicker.h"
@@ -103,6 +104,9 @@ QLineEdit* MakeChannelEdit(QWidget* parent, int y, int tag, const char* back, co
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
 {
+    // Every HSL value the program shows (the pickers' hints, the square's
+    // picture) is on these process-wide scales, set once before any picker.
+    SetColorScales(360, 255, 255);
     setWindowTitle(QStringLiteral("Tinquor " TINQUOR_VERSION));
     // The icon theme's, where the program is installed; else its own.
     setWindowIcon(QIcon::fromTheme(QStringLiteral(TINQUOR_APP_ID), AppIcon()));

@@ -116,5 +116,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The square paints on the program's scales, which the main window sets.
+    SetColorScales(360, 255, 255);
     return RunBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide scales of the HSL readouts and of the scaled HSV pixels.
 // They start on the 239/240/240 scale of the platform's own colour dialog;
-// the saturation-lightness and hexagon pickers switch them to 360/255/255
-// when they are constructed, and nothing switches them back.
+// the main window switches them to 360/255/255 as it is built, before any
+// picker, and nothing switches them back.
 
 inline int HueScale = 239;
 inline int SatScale = 240;

@@ -1,6 +1,5 @@
 #include "colour/HintFormat.h"
 
-#include <utility>
 
 #include "colour/ColorCIE.h"
 #include "colour/ColorCMYK.h"
@@ -49,6 +48,14 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view token, std:
     return result;
 }
 
+std::string ExpandPlaceholders(std::string_view format, std::span<const THintPlaceholder> placeholders)
+{
+    std::string text(format);
+    for (const THintPlaceholder& p : placeholders)
+        text = ReplaceAllNoCase(text, p.Token, p.Value);
+    return text;
+}
+
 std::string ExpandHintFormat(std::string_view format, TColor c)
 {
     int hslH, hslS, hslL;
@@ -68,7 +75,7 @@ std::string ExpandHintFormat(std::string_view format, TColor c)
 
     // The order is the contract: longer placeholders before the shorter
     // ones that share their start.
-    const std::pair<std::string_view, std::string> steps[] = {
+    const THintPlaceholder steps[] = {
         {"%hex", ColorToHexText(c)},
         {"%cieL", rounded(labL)},
         {"%cieA", rounded(labA)},
@@ -96,8 +103,22 @@ std::string ExpandHintFormat(std::string_view format, TColor c)
         {"%v", integer(hsvV)},
     };
 
-    std::string text(format);
-    for (const auto& [placeholder, value] : steps)
-        text = ReplaceAllNoCase(text, placeholder, value);
-    return text;
+    return ExpandPlaceholders(format, steps);
+}
+
+std::string ExpandScreenHintFormat(std::string_view format, TColor c)
+{
+    const THintPlaceholder steps[] = {
+        {"%r", std::to_string(GetRValue(c))},
+        {"%g", std::to_string(GetGValue(c))},
+        {"%b", std::to_string(GetBValue(c))},
+        {"%h", ColorToHexText(c)},
+    };
+    return ExpandPlaceholders(format, steps);
+}
+
+std::string ExpandHueHintFormat(std::string_view format, int hue)
+{
+    const THintPlaceholder steps[] = {{"%h", std::to_string(hue)}};
+    return ExpandPlaceholders(format, steps);
 }

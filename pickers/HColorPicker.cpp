@@ -157,9 +157,7 @@ int THColorPicker::CurrentArrowPos()
 
 QString THColorPicker::BuildHintText()
 {
-    const std::string text =
-        ReplaceAllNoCase(HintFormat().toStdString(), "%h", std::to_string(FHue));
-    return QString::fromStdString(text);
+    return QString::fromStdString(ExpandHueHintFormat(HintFormat().toStdString(), FHue));
 }
 
 const QImage& THColorPicker::HueStrip() const

@@ -1,11 +1,8 @@
 #include "pickers/HexaColorPicker.h"
 
 #include "colour/ColorPacking.h"
-#include "colour/ColorScales.h"
 #include "colour/HintFormat.h"
 #include "colour/Rounding.h"
-#include "platform/PointerConfine.h"
-#include "platform/TooltipText.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -22,16 +19,6 @@ using namespace hexa;
 
 namespace {
 
-// QToolTip puts the label this far right of and below the point it is given
-// (it expects the pointer position); the slider hint wants the label's corner
-// exactly at its own point.
-#ifdef Q_OS_WIN
-const QPoint kToolTipOffset(2, 21);
-#else
-const QPoint kToolTipOffset(2, 16);
-#endif
-
-constexpr int kHintHideMs = 5000;
 constexpr std::uint8_t kOwnerGrayBase = 128;
 constexpr std::uint8_t kOwnerSlider = 255;
 
@@ -84,8 +71,10 @@ TColor ColorFromQColor(const QColor& c)
 
 } // namespace
 
-THexaColorPicker::THexaColorPicker(QWidget* parent) : QWidget(parent)
+THexaColorPicker::THexaColorPicker(QWidget* parent) : TqvPickerBase<THexaColorPicker>(parent)
 {
+    // Nothing shows the focus.
+    FRepaintOnFocus = false;
     // Every pixel comes from the cached picture or the background fill, yet
     // the control is not marked opaque: where its right edge falls inside a
     // device pixel (a scale of 1.25 puts it at 498 x 1.25 = 622.5), that
@@ -114,14 +103,10 @@ THexaColorPicker::THexaColorPicker(QWidget* parent) : QWidget(parent)
         WheelDownHandler(s, m, p, h);
     };
     FIntensityText = QStringLiteral("Intensity");
-    // Shared by the whole program: every HSL readout from now on is on the
-    // 360/255/255 scales.
-    SetColorScales(360, 255, 255);
 }
 
 THexaColorPicker::~THexaColorPicker()
 {
-    ReleaseConfinement();
     FHexCombs.clear();
     FGrayCombs.clear();
 }
@@ -470,9 +455,7 @@ void THexaColorPicker::resizeEvent(QResizeEvent* e)
     // Creation has just taken the radius from this very size.
     if (!creating)
         ApplyRadius(RadiusFromSize(width(), height(), FSliderVisible, FSliderWidth));
-    QWidget::resizeEvent(e);
-    if (OnResize)
-        OnResize(this);
+    TqvPickerBase::resizeEvent(e);
 }
 
 void THexaColorPicker::showEvent(QShowEvent* e)
@@ -484,14 +467,13 @@ void THexaColorPicker::showEvent(QShowEvent* e)
 void THexaColorPicker::hideEvent(QHideEvent* e)
 {
     // A control hidden in the middle of a drag never sees the release.
-    ReleaseConfinement();
     FLeftDown = false;
-    QWidget::hideEvent(e);
+    TqvPickerBase::hideEvent(e);
 }
 
 void THexaColorPicker::leaveEvent(QEvent* e)
 {
-    FHintShowing = false;
+    ForgetHint();
     QWidget::leaveEvent(e);
 }
 
@@ -626,7 +608,7 @@ void THexaColorPicker::ApplyIntensityLevel(float level)
         OnIntensityChange(this);
     // A showing hint reads the new level. Qt hides tooltips on every wheel
     // turn and key press, so a hint that was up is put back.
-    if (FHintShowing)
+    if (HintShowing())
         HintRequest(FLastMousePos, mapToGlobal(FLastMousePos));
 }
 
@@ -700,14 +682,12 @@ void THexaColorPicker::RouteMouse(QPoint pt)
 void THexaColorPicker::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseDown(e);
     if (e->button() != Qt::LeftButton)
         return;
     FLeftDown = true;
     setFocus(Qt::MouseFocusReason);
-    platform::ConfinePointer(this, rect());
-    FConfining = true;
+    ConfinePointerTo(rect());
     if (rect().contains(pt))
         RouteMouse(pt);
 }
@@ -715,8 +695,7 @@ void THexaColorPicker::mousePressEvent(QMouseEvent* e)
 void THexaColorPicker::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
-    if (OnMouseMove)
-        OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
+    RaiseMouseMove(e);
     FLastMousePos = pt;
     FHoverColor = clNone;
     if (FLayout.GrayRect.Contains(pt.x(), pt.y())) {
@@ -730,57 +709,22 @@ void THexaColorPicker::mouseMoveEvent(QMouseEvent* e)
     }
     if (e->buttons() & Qt::LeftButton)
         RouteMouse(pt);
-    if (FHintShowing && QToolTip::isVisible())
+    if (HintShowing() && QToolTip::isVisible())
         HintRequest(pt, e->globalPosition().toPoint());
 }
 
 void THexaColorPicker::mouseReleaseEvent(QMouseEvent* e)
 {
-    const QPoint pt = e->position().toPoint();
-    if (OnMouseUp)
-        OnMouseUp(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseUp(e);
     if (e->button() != Qt::LeftButton)
         return;
-    ReleaseConfinement();
+    ReleasePointerConfinement();
     FLeftDown = false;
     const TDragArea area = FDragArea;
     FDragArea = daNone;
     // The end of a honeycomb or grey-row drag reports the colour once more.
     if (FColorFound && FSelectedCode != 0 && (area == daHexagon || area == daGrayRow))
         ReselectComb();
-}
-
-void THexaColorPicker::ReleaseConfinement()
-{
-    if (!FConfining)
-        return;
-    FConfining = false;
-    platform::ReleasePointer();
-}
-
-void THexaColorPicker::keyReleaseEvent(QKeyEvent* e)
-{
-    picker_events::RaiseKeyUp(this, OnKeyUp, e);
-    QWidget::keyReleaseEvent(e);
-}
-
-void THexaColorPicker::contextMenuEvent(QContextMenuEvent* e)
-{
-    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
-}
-
-void THexaColorPicker::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    if (OnEnter)
-        OnEnter(this);
-}
-
-void THexaColorPicker::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    if (OnExit)
-        OnExit(this);
 }
 
 // A double click is a press as any other, then OnDblClick.
@@ -842,9 +786,7 @@ void THexaColorPicker::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
     if (!IsArrowKey(key)) {
-        // The ordinary key processing, then on to the parent.
-        if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
-            QWidget::keyPressEvent(e);
+        DefaultKeyDown(e);
         return;
     }
     HandleNeeded();
@@ -908,29 +850,22 @@ QString THexaColorPicker::HintTextAt(QPoint p) const
 bool THexaColorPicker::HintRequest(QPoint p, QPoint globalPos)
 {
     if (FHoverColor == clNone && !FLayout.SliderRect.Contains(FLastMousePos.x(), FLastMousePos.y())) {
-        if (FHintShowing) {
-            QToolTip::hideText();
-            FHintShowing = false;
-        }
+        HideOwnHint();
         return false;
     }
     if (!FShowHint) {
-        QToolTip::hideText();
-        FHintShowing = false;
+        HideHint();
         return true;
     }
     const QString text = HintTextAt(p);
     if (text.isNull()) {
-        QToolTip::hideText();
-        FHintShowing = false;
+        HideHint();
         return true;
     }
     if (FSliderVisible && FLayout.SliderRect.Contains(p.x(), p.y()))
-        platform::ShowPlacedTooltip(mapToGlobal(QPoint(FLayout.SliderRect.Right, p.y() - 8)) - kToolTipOffset,
-                                    platform::TooltipText(text), this, QRect(), kHintHideMs);
+        PopUpHintAt(QPoint(FLayout.SliderRect.Right, p.y() - 8), text);
     else
-        QToolTip::showText(globalPos, platform::TooltipText(text), this, QRect(), kHintHideMs);
-    FHintShowing = true;
+        PopUpHint(globalPos, text);
     return true;
 }
 

@@ -14,9 +14,11 @@
 // from that cache, and a selection only copies the cached picture and draws
 // the markers. paintEvent blits the finished picture and never rebuilds it.
 //
-// The control derives from QWidget directly, not from the picker bases: it
-// has its own mouse routing over three areas, its own keys and its own hint.
-#include "pickers/PickerEvents.h"
+// Of the picker bases it takes only what every picker shares (TqvPickerBase:
+// the pointer confinement during a drag, the tooltip plumbing and the
+// platform's events); it has its own mouse routing over three areas, its own
+// keys and its own hint.
+#include "pickers/qvPickerBase.h"
 #include "colour/ColorTypes.h"
 #include "pickers/HexaGeometry.h"
 
@@ -31,7 +33,7 @@
 
 class QPainter;
 
-class THexaColorPicker : public QWidget, public TControlEvents<THexaColorPicker> {
+class THexaColorPicker : public TqvPickerBase<THexaColorPicker> {
 public:
     enum TMarker { smArrow = 0, smRect = 1 };
 
@@ -86,10 +88,6 @@ public:
     // Whether the control's window exists (see CreateWnd).
     bool WindowCreated() const { return FCreated; }
 
-    // The menu a context request opens when OnContextPopup leaves it.
-    QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
-
     TNotifyEvent OnChange;
     TNotifyEvent OnIntensityChange;
     TNotifyEvent OnDblClick;
@@ -110,11 +108,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     enum TDragArea : std::uint8_t { daNone = 0, daHexagon = 1, daGrayRow = 2, daSlider = 3 };
@@ -165,8 +159,6 @@ private:
     void WheelUpHandler(THexaColorPicker*, Qt::KeyboardModifiers, QPoint, bool& handled);
     void WheelDownHandler(THexaColorPicker*, Qt::KeyboardModifiers, QPoint, bool& handled);
 
-    void ReleaseConfinement();
-
     // Picture cache.
     TBaseKey CurrentBaseKey() const;
     void BuildBase(const TBaseKey& key);
@@ -179,7 +171,6 @@ private:
 
     QString FHintFormat;
     TColor FSelectedColor = 0;
-    QMenu* FPopupMenu = nullptr;
     int FIntensityIncrement = 1;
     bool FSliderVisible = true;
     TMarker FSliderMarker = smArrow;
@@ -201,8 +192,6 @@ private:
     QPoint FLastMousePos;
     bool FLeftDown = false;
     bool FCreated = false;
-    bool FConfining = false;
-    bool FHintShowing = false;
     int FWheelAccumulator = 0;
 
     TBaseKey FBaseKey;

@@ -13,7 +13,6 @@
 
 TSLColorPicker::TSLColorPicker(QWidget* parent) : TqvColorPickerControl(parent)
 {
-    SetColorScales(360, 255, 255);
     resize(255, 255);
     // Qt delivers the first resize only at show time; the pictures must exist
     // before that for a grab or a benchmark of a hidden control.

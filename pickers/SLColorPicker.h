@@ -10,7 +10,9 @@
 // once (a 128-pixel square needs a quarter of the cells), and only when the
 // hue, the web-safe switch or the size changes; a paint copies it and draws
 // the marker.
-// Constructing one switches the process-wide HSL scales to 360, 255, 255.
+//
+// Hue, saturation and luminance are on the process-wide scales
+// (colour/ColorScales.h), which the main window sets to 360, 255, 255.
 #include <QImage>
 
 #include "pickers/qvColorPickerControl.h"

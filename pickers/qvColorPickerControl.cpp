@@ -1,24 +1,14 @@
 #include "pickers/qvColorPickerControl.h"
 
 #include "colour/ColorLibrary.h"
-#include "platform/PointerConfine.h"
-#include "platform/TooltipText.h"
 
-#include <QContextMenuEvent>
 #include <QHelpEvent>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
-namespace {
-
-constexpr int kHintHideMs = 5000;
-
-} // namespace
-
-TqvCustomPicker::TqvCustomPicker(QWidget* parent) : QWidget(parent), FHintFormat(DefaultHintFormat())
+TqvCustomPicker::TqvCustomPicker(QWidget* parent)
+    : TqvPickerBase<TqvCustomPicker>(parent), FHintFormat(DefaultHintFormat())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -26,11 +16,6 @@ TqvCustomPicker::TqvCustomPicker(QWidget* parent) : QWidget(parent), FHintFormat
     setFocusPolicy(Qt::TabFocus);
     // Moves without a button keep the last position (and so the hint) current.
     setMouseTracking(true);
-}
-
-TqvCustomPicker::~TqvCustomPicker()
-{
-    ReleasePointerConfinement();
 }
 
 QString TqvCustomPicker::DefaultHintFormat()
@@ -68,10 +53,8 @@ void TqvCustomPicker::SetShowHint(bool v)
 {
     FShowHint = v;
     FParentShowHint = false;
-    if (!v && FHintShowing) {
-        QToolTip::hideText();
-        FHintShowing = false;
-    }
+    if (!v)
+        HideOwnHint();
 }
 
 void TqvCustomPicker::InheritShowHint(bool v)
@@ -127,13 +110,10 @@ void TqvCustomPicker::ShowHintNow(const QPoint& globalPos)
 {
     const QString text = HintText();
     if (text.isEmpty() || !FShowHint) {
-        if (FHintShowing)
-            QToolTip::hideText();
-        FHintShowing = false;
+        HideOwnHint();
         return;
     }
-    QToolTip::showText(globalPos, platform::TooltipText(text), this, QRect(), kHintHideMs);
-    FHintShowing = true;
+    PopUpHint(globalPos, text);
 }
 
 bool TqvCustomPicker::event(QEvent* e)
@@ -142,9 +122,7 @@ bool TqvCustomPicker::event(QEvent* e)
         const TColor c = ColorAtPosition(FMouseX, FMouseY);
         if (c == clNone || !FShowHint) {
             // Either nothing to describe or hints are off: no tooltip at all.
-            if (FHintShowing)
-                QToolTip::hideText();
-            FHintShowing = false;
+            HideOwnHint();
             e->ignore();
             return true;
         }
@@ -164,22 +142,6 @@ bool TqvCustomPicker::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void TqvCustomPicker::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    update();
-    if (OnEnter)
-        OnEnter(this);
-}
-
-void TqvCustomPicker::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    update();
-    if (OnExit)
-        OnExit(this);
-}
-
 void TqvCustomPicker::leaveEvent(QEvent* e)
 {
     FMouseX = 0;
@@ -190,8 +152,7 @@ void TqvCustomPicker::leaveEvent(QEvent* e)
 void TqvCustomPicker::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseDown(e);
     FMouseX = pt.x();
     FMouseY = pt.y();
 }
@@ -199,70 +160,18 @@ void TqvCustomPicker::mousePressEvent(QMouseEvent* e)
 void TqvCustomPicker::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
-    if (OnMouseMove)
-        OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
+    RaiseMouseMove(e);
     FMouseX = pt.x();
     FMouseY = pt.y();
     // A visible colour hint follows the pointer with a fresh text.
-    if (FHintShowing && QToolTip::isVisible())
+    if (HintShowing() && QToolTip::isVisible())
         ShowHintNow(e->globalPosition().toPoint());
 }
 
 void TqvCustomPicker::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
-    if (OnMouseUp)
-        OnMouseUp(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseUp(e);
     FMouseX = pt.x();
     FMouseY = pt.y();
-}
-
-void TqvCustomPicker::DefaultKeyDown(QKeyEvent* e)
-{
-    if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
-        QWidget::keyPressEvent(e);
-}
-
-void TqvCustomPicker::keyPressEvent(QKeyEvent* e)
-{
-    DefaultKeyDown(e);
-}
-
-void TqvCustomPicker::keyReleaseEvent(QKeyEvent* e)
-{
-    picker_events::RaiseKeyUp(this, OnKeyUp, e);
-    QWidget::keyReleaseEvent(e);
-}
-
-void TqvCustomPicker::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (OnResize)
-        OnResize(this);
-}
-
-void TqvCustomPicker::contextMenuEvent(QContextMenuEvent* e)
-{
-    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
-}
-
-void TqvCustomPicker::ConfinePointerTo(const QRect& localRect)
-{
-    platform::ConfinePointer(this, localRect);
-    FConfining = true;
-}
-
-void TqvCustomPicker::ReleasePointerConfinement()
-{
-    if (!FConfining)
-        return;
-    FConfining = false;
-    platform::ReleasePointer();
-}
-
-void TqvCustomPicker::hideEvent(QHideEvent* e)
-{
-    // A picker hidden in the middle of a drag never sees the release.
-    ReleasePointerConfinement();
-    QWidget::hideEvent(e);
 }

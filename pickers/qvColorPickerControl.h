@@ -11,10 +11,12 @@
 // repaints when it gains or loses the focus, so subclasses can draw
 // focus-dependent parts.
 //
+// The pointer confinement during a drag, the tooltip plumbing and the
+// platform's events are those every picker shares (TqvPickerBase).
+//
 // TqvColorPickerControl adds no behaviour: it is the class the concrete
-// pickers derive from, and it carries the standard control events as
-// replaceable single handlers.
-#include "pickers/PickerEvents.h"
+// pickers derive from.
+#include "pickers/qvPickerBase.h"
 #include <QCursor>
 #include <QPoint>
 #include <QString>
@@ -25,15 +27,13 @@
 
 #include "colour/ColorTypes.h"
 
-class QMenu;
 class QPainter;
 
 enum TMarkerStyle : std::uint8_t { msCircle, msSquare, msCross, msCrossCirc };
 
-class TqvCustomPicker : public QWidget, public TControlEvents<TqvCustomPicker> {
+class TqvCustomPicker : public TqvPickerBase<TqvCustomPicker> {
 public:
     explicit TqvCustomPicker(QWidget* parent = nullptr);
-    ~TqvCustomPicker() override;
 
     // Seven lines (hex, RGB, HSL, HSV, CMYK, L*a*b*, XYZ) joined by LF CR.
     static QString DefaultHintFormat();
@@ -68,9 +68,6 @@ public:
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool v);
 
-    QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
-
     int MouseX() const { return FMouseX; }
     int MouseY() const { return FMouseY; }
     int MarkerX() const { return FMarkerX; }
@@ -88,26 +85,10 @@ protected:
     void FillWithParentBackground(QPainter& target) const;
 
     bool event(QEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-
-    // What the standard key handling does for a key the picker does not use:
-    // OnKeyDown (which may swallow the key by zeroing it), OnKeyPress for a
-    // key with text, then the parent.
-    void DefaultKeyDown(QKeyEvent* e);
-
-    // Confinement of the pointer during a drag; released only if we took it.
-    void ConfinePointerTo(const QRect& localRect);
-    void ReleasePointerConfinement();
-    void hideEvent(QHideEvent* e) override;
 
     int FMarkerX = 0;
     int FMarkerY = 0;
@@ -124,9 +105,6 @@ private:
     bool FParentShowHint = true;
     bool FParentColor = true;
     QColor FColor;
-    QMenu* FPopupMenu = nullptr;
-    bool FConfining = false;
-    bool FHintShowing = false;
 };
 
 class TqvColorPickerControl : public TqvCustomPicker {

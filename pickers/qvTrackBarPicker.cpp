@@ -1,8 +1,5 @@
 #include "pickers/qvTrackBarPicker.h"
 
-#include "platform/PointerConfine.h"
-#include "platform/TooltipText.h"
-
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,15 +24,6 @@ QRect Ltrb(int l, int t, int r, int b)
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
-// QToolTip puts the label this far right of and below the point it is given
-// (it expects the pointer position); the bar wants the label's corner exactly
-// at its own point.
-#ifdef Q_OS_WIN
-const QPoint kToolTipOffset(2, 21);
-#else
-const QPoint kToolTipOffset(2, 16);
-#endif
-
 // Clears the notify flag for the duration of one compound action.
 class SilentScope {
 public:
@@ -50,7 +38,7 @@ private:
 
 } // namespace
 
-TqvTrackBarPicker::TqvTrackBarPicker(QWidget* parent) : QWidget(parent)
+TqvTrackBarPicker::TqvTrackBarPicker(QWidget* parent) : TqvPickerBase<TqvTrackBarPicker>(parent)
 {
     // Every pixel is painted from our own frame image; nothing to erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,11 +56,6 @@ TqvTrackBarPicker::TqvTrackBarPicker(QWidget* parent) : QWidget(parent)
     };
     FGradientRect = Ltrb(6, 0, width() - 6, height() - 10);
     ComputeBarRect();
-}
-
-TqvTrackBarPicker::~TqvTrackBarPicker()
-{
-    ReleaseConfinement();
 }
 
 TqvTrackBarPicker::TBarMetrics TqvTrackBarPicker::MetricsFor(TSelIndicator indicator, bool newArrowStyle)
@@ -418,9 +401,7 @@ void TqvTrackBarPicker::paintEvent(QPaintEvent*)
 
 void TqvTrackBarPicker::resizeEvent(QResizeEvent* e)
 {
-    QWidget::resizeEvent(e);
-    if (OnResize)
-        OnResize(this);
+    TqvPickerBase::resizeEvent(e);
     SilentScope silent(FNotify);
     HandleBarAction(baResize);
 }
@@ -435,23 +416,20 @@ void TqvTrackBarPicker::mousePressEvent(QMouseEvent* e)
     HandleBarAction(baMouseDown);
     FChangePending = true;
     update();
-    if (OnMouseDown)
-        OnMouseDown(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseDown(e);
 }
 
 void TqvTrackBarPicker::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = e->position().toPoint();
     if (e->buttons() & Qt::LeftButton) {
-        platform::ConfinePointer(this, rect());
-        FConfining = true;
+        ConfinePointerTo(rect());
         FArrowPos = PositionFrom(pt);
         HandleBarAction(baMouseMove);
         FChangePending = true;
         update();
     }
-    if (OnMouseMove)
-        OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
+    RaiseMouseMove(e);
     // A visible tooltip follows the pointer with a fresh text.
     if (FShowHint && QToolTip::isVisible())
         ShowHintAt(pt);
@@ -459,7 +437,7 @@ void TqvTrackBarPicker::mouseMoveEvent(QMouseEvent* e)
 
 void TqvTrackBarPicker::mouseReleaseEvent(QMouseEvent* e)
 {
-    ReleaseConfinement();
+    ReleasePointerConfinement();
     if (e->button() != Qt::LeftButton)
         return;
     const QPoint pt = e->position().toPoint();
@@ -467,8 +445,7 @@ void TqvTrackBarPicker::mouseReleaseEvent(QMouseEvent* e)
     HandleBarAction(baMouseUp);
     FChangePending = true;
     update();
-    if (OnMouseUp)
-        OnMouseUp(this, e->button(), e->modifiers(), pt.x(), pt.y());
+    RaiseMouseUp(e);
 }
 
 void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
@@ -489,9 +466,7 @@ void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
 
     int key = e->key();
     if (!handled) {
-        // The ordinary key processing, then on to the parent.
-        if (picker_events::RaiseUnusedKey(this, OnKeyDown, OnKeyPress, e))
-            QWidget::keyPressEvent(e);
+        DefaultKeyDown(e);
         return;
     }
     {
@@ -502,17 +477,6 @@ void TqvTrackBarPicker::keyPressEvent(QKeyEvent* e)
     if (OnKeyDown)
         OnKeyDown(this, key, e->modifiers());
     e->accept();
-}
-
-void TqvTrackBarPicker::keyReleaseEvent(QKeyEvent* e)
-{
-    picker_events::RaiseKeyUp(this, OnKeyUp, e);
-    QWidget::keyReleaseEvent(e);
-}
-
-void TqvTrackBarPicker::contextMenuEvent(QContextMenuEvent* e)
-{
-    picker_events::RaiseContextPopup(this, OnContextPopup, FPopupMenu, e);
 }
 
 void TqvTrackBarPicker::wheelEvent(QWheelEvent* e)
@@ -540,50 +504,18 @@ void TqvTrackBarPicker::WheelAction(BarAction code, bool& handled)
     FireChange();
 }
 
-void TqvTrackBarPicker::focusInEvent(QFocusEvent* e)
-{
-    QWidget::focusInEvent(e);
-    update();
-    if (OnEnter)
-        OnEnter(this);
-}
-
-void TqvTrackBarPicker::focusOutEvent(QFocusEvent* e)
-{
-    QWidget::focusOutEvent(e);
-    update();
-    if (OnExit)
-        OnExit(this);
-}
-
-void TqvTrackBarPicker::hideEvent(QHideEvent* e)
-{
-    // A bar hidden in the middle of a drag never sees the release.
-    ReleaseConfinement();
-    QWidget::hideEvent(e);
-}
-
-void TqvTrackBarPicker::ReleaseConfinement()
-{
-    if (!FConfining)
-        return;
-    FConfining = false;
-    platform::ReleasePointer();
-}
-
 void TqvTrackBarPicker::ShowHintAt(QPoint cursor)
 {
     const QPoint at = FLayout == lyHorizontal ? QPoint(cursor.x() - 8, height() + 2)
                                               : QPoint(width() + 2, cursor.y() - 8);
-    platform::ShowPlacedTooltip(mapToGlobal(at) - kToolTipOffset, platform::TooltipText(BuildHintText()), this, rect(),
-                                5000);
+    PopUpHintAt(at, BuildHintText(), rect());
 }
 
 bool TqvTrackBarPicker::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         if (!FShowHint) {
-            QToolTip::hideText();
+            HideHint();
             e->ignore();
             return true;
         }

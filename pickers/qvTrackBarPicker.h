@@ -10,7 +10,10 @@
 // Mouse actions only set a pending-change flag; the next paint raises OnChange
 // once, after the gradient and mark are drawn, so a fast drag reports one
 // change per frame. Keys and the wheel raise OnChange at once.
-#include "pickers/PickerEvents.h"
+//
+// The pointer confinement during a drag, the tooltip plumbing and the
+// platform's events are those every picker shares (TqvPickerBase).
+#include "pickers/qvPickerBase.h"
 #include <QImage>
 #include <QPoint>
 #include <QPolygon>
@@ -23,7 +26,7 @@
 
 class QPainter;
 
-class TqvTrackBarPicker : public QWidget, public TControlEvents<TqvTrackBarPicker> {
+class TqvTrackBarPicker : public TqvPickerBase<TqvTrackBarPicker> {
 public:
     enum TTrackBarLayout { lyHorizontal, lyVertical };
     enum TSliderPlacement { spBefore, spAfter, spBoth };
@@ -70,7 +73,6 @@ public:
 
 
     explicit TqvTrackBarPicker(QWidget* parent = nullptr);
-    ~TqvTrackBarPicker() override;
 
     // Pure geometry, shared by painting, the mouse and the tests.
     static TBarMetrics MetricsFor(TSelIndicator indicator, bool newArrowStyle);
@@ -119,10 +121,6 @@ public:
     // The outline PaintSelectionMark inverts for the rectangle indicator.
     QRect SelectionRect(int p) const;
 
-    // The menu a context request opens when OnContextPopup leaves it.
-    QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* m) { FPopupMenu = m; }
-
     TNotifyEvent OnChange;
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
@@ -152,12 +150,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
     bool FNotify = true;
 
@@ -167,10 +160,8 @@ private:
     void WheelAction(BarAction code, bool& handled);
     int PositionFrom(QPoint pt) const;
     void ShowHintAt(QPoint cursor);
-    void ReleaseConfinement();
     void DrawEdge(QRect r, int flags);
 
-    QMenu* FPopupMenu = nullptr;
     int FIncrement = 1;
     QString FHintFormat;
     TTrackBarLayout FLayout = lyHorizontal;
@@ -190,6 +181,5 @@ private:
 
     QImage FFrame;
     QPainter* FCanvas = nullptr;
-    bool FConfining = false;
     int FWheelAccumulator = 0;
 };

@@ -4,6 +4,18 @@
 
 namespace platform {
 
+namespace {
+
+// QToolTip puts the label this far right of and below the point it is given
+// (it expects the pointer position).
+#ifdef Q_OS_WIN
+const QPoint kToolTipOffset(2, 21);
+#else
+const QPoint kToolTipOffset(2, 16);
+#endif
+
+} // namespace
+
 QString TooltipText(const QString& hint)
 {
     QString out;
@@ -22,8 +34,9 @@ QString TooltipText(const QString& hint)
     return out;
 }
 
-void ShowPlacedTooltip(const QPoint& global, const QString& text, QWidget* widget, const QRect& rect, int msecs)
+void ShowPlacedTooltip(const QPoint& corner, const QString& text, QWidget* widget, const QRect& rect, int msecs)
 {
+    const QPoint global = corner - kToolTipOffset;
     // Qt moves a showing tip only when its text changes: a text that differs
     // for the moment places it, the real one follows at once, before any
     // paint can show the difference.

@@ -14,10 +14,11 @@ namespace platform {
 
 QString TooltipText(const QString& hint);
 
-// Shows a tooltip at a point of the caller's choosing rather than at the
-// pointer (global is what QToolTip::showText takes). Qt leaves a tip that
-// already shows the same text where it stands; a hint that is placed by the
-// pointer must move with it, so it is moved whatever its text.
-void ShowPlacedTooltip(const QPoint& global, const QString& text, QWidget* widget, const QRect& rect, int msecs);
+// Shows a tooltip with its top-left corner at the global point corner rather
+// than beside the pointer; widget, rect and msecs are as QToolTip::showText
+// takes them. Qt leaves a tip that already shows the same text where it
+// stands; a hint that is placed by the pointer must move with it, so it is
+// moved whatever its text.
+void ShowPlacedTooltip(const QPoint& corner, const QString& text, QWidget* widget, const QRect& rect, int msecs);
 
 } // namespace platform

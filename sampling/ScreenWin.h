@@ -126,6 +126,8 @@ private:
     bool PaneToolTip(QWidget* Pane, QEvent* Event);
     void ClosePanes();
     void WatchOwnWindows();
+    // The part of w the snapshot shows as w draws (overlay::ShownPart), in
+    // w's own logical coordinates.
     QRegion ShownPart(QWidget* w) const;
     void StopWatching();
 

@@ -25,6 +25,7 @@
 #include "app/Controls.h"
 #include "app/Readouts.h"
 #include "colour/ColorPacking.h"
+#include "colour/ColorScales.h"
 #include "colour/HintFormat.h"
 #include "pickers/HColorPicker.h"
 #include "pickers/HSLRingPicker.h"
@@ -361,6 +362,24 @@ TEST_F(AppTest, HueBarHintNamesTheHueAndTheOthersKeepTheSevenLines)
     const QString seven = QString::fromUtf8(DefaultHintFormat.data(), int(DefaultHintFormat.size()));
     EXPECT_EQ(f.HexaColorPicker1->HintFormat(), seven);
     EXPECT_EQ(f.HSLRingPicker1->RingPickerHintFormat(), seven);
+}
+
+// The window puts every HSL value on the 360/255/255 scales as it is built,
+// whatever they were before: the hexagon's seven-line hint shows so.
+TEST_F(AppTest, TheWindowPutsTheHSLReadoutsOnTheProgramsScales)
+{
+    SetColorScales(239, 240, 240);
+    TMainForm& f = Form();
+    EXPECT_EQ(HueScale, 360);
+    EXPECT_EQ(SatScale, 255);
+    EXPECT_EQ(LumScale, 255);
+    THexaColorPicker& hexa = *f.HexaColorPicker1;
+    hexa.SetSelectedColor(RGBColor(255, 0, 255));
+    const hexa::TCombRecord& magenta = hexa.HexCombs()[16];
+    ASSERT_EQ(magenta.Color, RGBColor(255, 0, 255));
+    const hexa::TIntPoint centre = hexa::HexCentre(hexa.Layout());
+    const QPoint at(centre.X + magenta.Position.X, centre.Y + magenta.Position.Y);
+    EXPECT_TRUE(hexa.HintTextAt(at).contains("\n\rHSL[300, 255, 128]\n\r")) << hexa.HintTextAt(at).toStdString();
 }
 
 TEST_F(AppTest, ZoomShowsItsBlackPanelBeforeTheFirstDrawing)

@@ -86,3 +86,55 @@ TEST_F(HintFormat, CIEValuesAreRoundedNotTruncated)
     // White's a* of -2.38 goes up to -2, not down to -3.
     EXPECT_EQ(ExpandHintFormat("%cieA", clWhite), "-2");
 }
+
+TEST(ExpandPlaceholders, ReplacesInTheOrderGiven)
+{
+    const THintPlaceholder shortFirst[] = {{"%a", "1"}, {"%ab", "2"}};
+    const THintPlaceholder longFirst[] = {{"%ab", "2"}, {"%a", "1"}};
+    EXPECT_EQ(ExpandPlaceholders("%ab %A", shortFirst), "1b 1");
+    EXPECT_EQ(ExpandPlaceholders("%ab %A", longFirst), "2 1");
+    // A value is not searched again, but what it leaves next to a percent
+    // sign is, by the placeholders after it.
+    const THintPlaceholder joining[] = {{"%x", "a"}, {"%a", "!"}};
+    EXPECT_EQ(ExpandPlaceholders("%%x", joining), "!");
+    EXPECT_EQ(ExpandPlaceholders("plain", {}), "plain");
+}
+
+// Each kind of hint format keeps its own placeholders: the pickers' 25, the
+// overlay's four (where "%h" is the hex text) and the hue bar's one (where
+// "%h" is the bar's hue).
+TEST_F(HintFormat, EachCallerGetsItsOwnPlaceholders)
+{
+    enum Kind { Picker, Screen, Hue };
+    struct Case {
+        Kind kind;
+        const char* format;
+        TColor colour; // Picker and Screen
+        int hue;       // Hue
+        const char* expected;
+    } const cases[] = {
+        // The defaults of the hexagon, of the square in the ring and of the overlay.
+        {Picker, "RGB(%r, %g, %b)\rHex: #%hex", RGBColor(255, 0, 255), 0, "RGB(255, 0, 255)\rHex: #FF00FF"},
+        {Picker, "S: %s L: %l\rHex: %hex", RGBColor(200, 100, 50), 0, "S: %s L: 125\rHex: C86432"},
+        {Screen, "RGB(%r, %g, %b)\rHex: %h", RGBColor(255, 128, 0), 0, "RGB(255, 128, 0)\rHex: FF8000"},
+        // Before the overlay's first move its colour is clNone, whose low bytes read as white.
+        {Screen, "RGB(%r, %g, %b)\rHex: %h", clNone, 0, "RGB(255, 255, 255)\rHex: FFFFFF"},
+        {Screen, "%R/%G/%B #%H %h", RGBColor(10, 200, 0), 0, "10/200/0 #0AC800 0AC800"},
+        // The overlay knows no "%hex": its "%h" takes the first two characters.
+        {Screen, "%hex %hslH", RGBColor(255, 128, 0), 0, "FF8000ex FF8000slH"},
+        {Screen, "%c %m %y %k %l %v %cieL %s", RGBColor(1, 2, 3), 0, "%c %m %y %k %l %v %cieL %s"},
+        // "%h" goes last there: a "%B" it leaves is not the blue value, as it would be in a picker.
+        {Screen, "%%h", RGBColor(0xB0, 0x12, 0x34), 0, "%B01234"},
+        {Picker, "%%hex", RGBColor(0xB0, 0x12, 0x34), 0, "5201234"},
+        {Hue, "Hue: %h", 0, 120, "Hue: 120"},
+        {Hue, "%hex", 0, 120, "120ex"},
+        {Hue, "%H/%h", 0, 360, "360/360"},
+        {Hue, "Hex #%hex\n\rHSV[%hsvH] %r %cieL", 0, 7, "Hex #7ex\n\rHSV[7svH] %r %cieL"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.kind == Picker   ? ExpandHintFormat(c.format, c.colour)
+                                 : c.kind == Screen ? ExpandScreenHintFormat(c.format, c.colour)
+                                                    : ExpandHueHintFormat(c.format, c.hue);
+        EXPECT_EQ(text, c.expected) << c.kind << " " << c.format;
+    }
+}

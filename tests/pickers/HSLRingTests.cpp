@@ -5,6 +5,7 @@
 #include "pickers/HSLRingPicker.h"
 
 #include "colour/ColorLibrary.h"
+#include "tests/colour/ScalesGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@ void MoveTo(QWidget& w, QPoint at, Qt::MouseButtons held = Qt::NoButton)
     QApplication::sendEvent(&w, &e);
 }
 
-class HSLRing : public ::testing::Test {
+// On the program's scales, which the main window sets before it builds any
+// picker.
+class HSLRing : public ScaledColourTest {
 protected:
     void SetUp() override
     {

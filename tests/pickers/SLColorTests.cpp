@@ -5,8 +5,11 @@
 #include "pickers/SLColorPicker.h"
 
 #include "colour/ColorLibrary.h"
+#include "pickers/HSLRingPicker.h"
+#include "pickers/HexaColorPicker.h"
 #include "pickers/PickerMarkers.h"
 #include "platform/PointerConfine.h"
+#include "tests/colour/ScalesGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -29,7 +32,9 @@ void SendMouse(QWidget& w, QEvent::Type type, QPoint at)
     QApplication::sendEvent(&w, &e);
 }
 
-class SLSquare : public ::testing::Test {
+// On the program's scales, which the main window sets before it builds any
+// picker.
+class SLSquare : public ScaledColourTest {
 protected:
     void SetUp() override
     {
@@ -50,13 +55,26 @@ protected:
     int changes = 0;
 };
 
-TEST(SLConstruction, DefaultsAndTheProcessWideScales)
+TEST(PickerConstruction, LeavesTheProcessWideScalesAlone)
 {
+    const int hue = HueScale, sat = SatScale, lum = LumScale;
     SetColorScales(239, 240, 240);
+    {
+        TSLColorPicker square;
+        THSLRingPicker composite;
+        THexaColorPicker hexagon;
+        EXPECT_EQ(HueScale, 239);
+        EXPECT_EQ(SatScale, 240);
+        EXPECT_EQ(LumScale, 240);
+    }
+    SetColorScales(hue, sat, lum);
+}
+
+using SLConstruction = ScaledColourTest;
+
+TEST_F(SLConstruction, DefaultsOnTheProgramsScales)
+{
     TSLColorPicker sl;
-    EXPECT_EQ(HueScale, 360);
-    EXPECT_EQ(SatScale, 255);
-    EXPECT_EQ(LumScale, 255);
     EXPECT_EQ(HSLHueOf(RGBColor(0, 0, 255)), 240);
     EXPECT_EQ(HSLLumOf(RGBColor(255, 255, 255)), 255);
     EXPECT_EQ(sl.size(), QSize(255, 255));

@@ -5,8 +5,9 @@
 #
 #   scripts/wayland-session.sh COMMAND [ARGUMENTS...]
 #
-# Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
-# session's pieces are not installed or the session does not start. Started
+# Exits with COMMAND's status, or, saying why, when the session's pieces are
+# not installed or the session does not start: with 77 (a skip for ctest), or
+# with 1 when CI is set (scripts/suite-unavailable.sh). Started
 # as root, the whole session and COMMAND run as the unprivileged uid/gid
 # 65534 (sway refuses root); otherwise as the caller. Every process it starts
 # is stopped again and its folder removed, also on failure or a signal.
@@ -41,17 +42,17 @@ session_opening "$@"
 portal_libexec=/usr/libexec
 portal_files=/usr/share/xdg-desktop-portal/portals
 for tool in sway swaymsg swaybg grim slurp dbus-daemon dbus-send pipewire wireplumber convert setpriv; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  command -v "$tool" >/dev/null || suite_unavailable "$tool is not installed"
 done
 for program in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
-  [ -x "$portal_libexec/$program" ] || skip "$portal_libexec/$program is not installed"
+  [ -x "$portal_libexec/$program" ] || suite_unavailable "$portal_libexec/$program is not installed"
 done
 for file in wlr.portal gtk.portal; do
-  [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
+  [ -f "$portal_files/$file" ] || suite_unavailable "$portal_files/$file is not installed"
 done
 
-# Start-up as a whole gets 15 seconds.
-session_begin wayland 15
+# Start-up as a whole gets 90 seconds (a few on an idle machine).
+session_begin wayland 90
 mkdir -p "$base/config/xdg-desktop-portal-wlr"
 
 # The background.
@@ -60,7 +61,7 @@ colour_blocks >/dev/null || {
   say "the background's colour blocks cannot be read"
   exit 1
 }
-draw_colour_blocks "$background" || skip "convert cannot draw the background"
+draw_colour_blocks "$background" || suite_unavailable "convert cannot draw the background"
 
 write_invisible_cursors
 
@@ -112,7 +113,7 @@ wait_for "sway does not answer" sway quick swaymsg -t get_outputs
 for socket in "$run"/wayland-*; do
   case "$socket" in *.lock) ;; *) export WAYLAND_DISPLAY=${socket##*/} ;; esac
 done
-[ -n "${WAYLAND_DISPLAY:-}" ] || skip "sway runs but has no Wayland socket in $run"
+[ -n "${WAYLAND_DISPLAY:-}" ] || suite_unavailable "sway runs but has no Wayland socket in $run"
 wait_for "PipeWire does not listen" pipewire test -S "$run/pipewire-0"
 
 start wireplumber wireplumber
@@ -126,6 +127,6 @@ wait_for "the portal offers no Screenshot" portal portal_has_screenshot
 # swaybg has drawn the background once the first block shows.
 read -r x0 y0 x1 y1 colour < <(colour_blocks)
 wait_for "the background is not shown" sway shows $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "$colour"
-alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
+alive "${pid_of[wireplumber]}" || suite_unavailable "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
 
 run_command "$@"

@@ -23,7 +23,7 @@ output with "ok" (some with a value after it) once it is done, or with
                       inclusive
     dialog            "ok shown" while GNOME's share dialog has the keyboard,
                       "ok waiting" while it is open without it, "ok none"
-    share             waits (up to 10 s) for the share dialog, shares the
+    share             waits (up to 30 s) for the share dialog, shares the
                       first monitor and answers once the dialog is gone
     refuse            the same, but cancels the dialog
     windows           "ok [...]" the shell's windows, as JSON: title,
@@ -91,7 +91,9 @@ except colour_blocks.TableError as error:
     print(f"gnome-tool: {error}", file=sys.stderr)
     sys.exit(1)
 
-WAIT = 10  # seconds any one command may take
+# Seconds any one command may take: the shell answers in a fraction of a
+# second on an idle machine, and may take many on a loaded one.
+WAIT = 30
 BTN_LEFT = 272
 # The top bar's height and the colour of its screen-sharing indicator
 # (gnome-shell 43's default theme).

@@ -58,7 +58,7 @@ EndSection
 CONF
 
 start_x_server "$dir" Xorg -config "$dir/xorg.conf" -configdir "$dir/conf.d" -logfile "$dir/xorg.log" ||
-  suite_unavailable "Xorg with the dummy driver did not start (its log is above)"
+  suite_unavailable "Xorg with the dummy driver did not start"
 
 # The monitor holding the real output is the one Qt takes as primary.
 output=$(xrandr | awk '/ connected/ { print $1; exit }')

@@ -9,14 +9,11 @@
 
 #include <algorithm>
 
-#if defined(TINQUOR_HAVE_X11)
-#include "platform/X11ScreenSource.h"
-#endif
-#if defined(TINQUOR_HAVE_PIPEWIRE)
-#include "platform/PortalScreenSource.h"
-#endif
 #if defined(TINQUOR_HAVE_WIN32)
 #include "platform/WinScreenSource.h"
+#else
+#include "platform/PortalScreenSource.h"
+#include "platform/X11ScreenSource.h"
 #endif
 
 namespace platform {
@@ -70,18 +67,11 @@ std::unique_ptr<ScreenSource> CreateNativeScreenSource()
 #if defined(TINQUOR_HAVE_WIN32)
     return std::make_unique<WinScreenSource>();
 #else
-    if (IsWaylandSession()) {
-#if defined(TINQUOR_HAVE_PIPEWIRE)
+    if (IsWaylandSession())
         return CreatePortalScreenSource();
-#else
-        return CreateNoScreenSource();
-#endif
-    }
-#if defined(TINQUOR_HAVE_X11)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         if (auto x11 = CreateX11ScreenSource())
             return x11;
-#endif
     return std::make_unique<QtScreenSource>();
 #endif
 }

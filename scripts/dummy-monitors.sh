@@ -8,14 +8,16 @@
 #   RIGHT 1920 x 1080 at +1280+0   (the strip below LEFT is no monitor's)
 #
 # LAYOUT: left-primary, right-primary, or mixed-scales (RIGHT primary, and
-# Qt told to scale RIGHT by 2 and LEFT by 1). Exits 77 (a skip for ctest)
-# when Xorg cannot be started here; otherwise with the command's status.
+# Qt told to scale RIGHT by 2 and LEFT by 1). Exits with the command's
+# status; or, saying why, when Xorg cannot start here or does not show the
+# two monitors: with 77 (a skip for ctest), or with 1 when CI is set
+# (scripts/suite-unavailable.sh).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/suite-unavailable.sh"
 layout=$1
 shift
-command -v Xorg >/dev/null || { echo "Xorg is not installed" >&2; exit 77; }
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+command -v Xorg >/dev/null || suite_unavailable "Xorg is not installed"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-monitors.XXXXXX")
 . "$root/scripts/xvfb.sh"
 cleanup() {
@@ -56,7 +58,7 @@ EndSection
 CONF
 
 start_x_server "$dir" Xorg -config "$dir/xorg.conf" -configdir "$dir/conf.d" -logfile "$dir/xorg.log" ||
-  exit 77
+  suite_unavailable "Xorg with the dummy driver did not start"
 
 # The monitor holding the real output is the one Qt takes as primary.
 output=$(xrandr | awk '/ connected/ { print $1; exit }')
@@ -67,6 +69,8 @@ case "$layout" in
 esac
 xrandr --setmonitor LEFT 1280/338x1024/270+0+0 "$left" >/dev/null
 xrandr --setmonitor RIGHT 1920/508x1080/286+1280+0 "$right" >/dev/null
+monitors=$(xrandr --listmonitors | sed -n 's/^Monitors: *//p')
+[ "$monitors" = 2 ] || suite_unavailable "the X server shows ${monitors:-no} monitors, not two: $(xrandr --listmonitors | tr '\n' ' ')"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 if [ "$layout" = mixed-scales ]; then
   export QT_SCREEN_SCALE_FACTORS="LEFT=1;RIGHT=2"

@@ -14,8 +14,9 @@
 #                               (its scale-monitor-framebuffer feature);
 #                               by default the layout is in physical pixels
 #
-# Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
-# session's pieces are not installed or the session does not start. Started
+# Exits with COMMAND's status, or, saying why, when the session's pieces are
+# not installed or the session does not start: with 77 (a skip for ctest), or
+# with 1 when CI is set (scripts/suite-unavailable.sh). Started
 # as root, the whole session and COMMAND run as the unprivileged uid/gid
 # 65534; otherwise as the caller. Every process it starts is stopped again
 # and its folder removed, also on failure or a signal.
@@ -68,14 +69,14 @@ x11=${TINQUOR_GNOME_X11:-1}
 libexec=/usr/libexec
 portal_files=/usr/share/xdg-desktop-portal/portals
 for tool in gnome-shell dbus-daemon dbus-send pipewire wireplumber glib-compile-schemas setpriv; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  command -v "$tool" >/dev/null || suite_unavailable "$tool is not installed"
 done
-[ "$x11" = 0 ] || command -v Xwayland >/dev/null || skip "Xwayland is not installed"
+[ "$x11" = 0 ] || command -v Xwayland >/dev/null || suite_unavailable "Xwayland is not installed"
 for program in xdg-desktop-portal xdg-desktop-portal-gnome xdg-permission-store; do
-  [ -x "$libexec/$program" ] || skip "$libexec/$program is not installed"
+  [ -x "$libexec/$program" ] || suite_unavailable "$libexec/$program is not installed"
 done
 for file in gnome.portal gnome-shell.portal; do
-  [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
+  [ -f "$portal_files/$file" ] || suite_unavailable "$portal_files/$file is not installed"
 done
 # What the tool needs: PyGObject with GTK 4 and GStreamer, which reads
 # PipeWire streams.
@@ -86,7 +87,7 @@ gi.require_version("Gst", "1.0")
 from gi.repository import Gst, Gtk
 Gst.init(None)
 assert all(Gst.ElementFactory.find(e) for e in ("pipewiresrc", "videoconvert", "appsink"))
-' 2>/dev/null || skip "/usr/bin/python3 lacks GTK 4 or GStreamer with pipewiresrc for tests/gnome/gnome-tool.py"
+' 2>/dev/null || suite_unavailable "/usr/bin/python3 lacks GTK 4 or GStreamer with pipewiresrc for tests/gnome/gnome-tool.py"
 
 # Mutter leaves the lock files and sockets of its X displays behind.
 session_cleanup_extra() {
@@ -98,8 +99,8 @@ session_cleanup_extra() {
     fi
   done
 }
-# Start-up as a whole gets 20 seconds.
-session_begin gnome 20
+# Start-up as a whole gets 120 seconds (a few on an idle machine).
+session_begin gnome 120
 mkdir -p "$base/schemas"
 
 # The settings: GNOME's own schemas with a few defaults changed.
@@ -126,7 +127,7 @@ if [ "${TINQUOR_GNOME_LAYOUT:-}" = logical ]; then
     >>"$base/schemas/zz-tinquor.gschema.override"
 fi
 glib-compile-schemas "$base/schemas" 2>"$base/logs/schemas.log" ||
-  skip "the settings schemas do not compile: $(tail -n 3 "$base/logs/schemas.log")"
+  suite_unavailable "the settings schemas do not compile: $(tail -n 3 "$base/logs/schemas.log")"
 
 write_invisible_cursors
 
@@ -249,6 +250,6 @@ XDG_DESKTOP_PORTAL_DIR=$base/portals start portal "$libexec/xdg-desktop-portal"
 wait_for "the portal offers no ScreenCast and Screenshot" portal portal_offers
 wait_for "the overview does not close" shell close_overview
 wait_for "the overview does not close" shell overview_closed
-alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
+alive "${pid_of[wireplumber]}" || suite_unavailable "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
 
 run_command "$@"

@@ -2,13 +2,16 @@
 # Redraws the README's pictures of the program on an X server of this
 # script's own (Xvfb, with openbox for the window's frame), over blocks of
 # colour, with a private home:
-#   docs/screenshot.png  the window following the pointer over a colour
+#   docs/screenshot.png  the window following the pointer over the yellow
+#                        block
 #   docs/pick.png        a pick under way: the overlay up, the editor
-#                        following the pointer
+#                        following the pointer over the green block
+# The blocks are those of tests/data/colour-blocks.txt.
 # Builds the program first (into build/, or $TINQUOR_BUILD_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/xvfb.sh"
+. "$root/scripts/colour-blocks.sh"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" --target tinquor >/dev/null
 exe=${TINQUOR_BUILD_DIR:-$root/build}/app/tinquor
@@ -28,12 +31,9 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE QT_QPA_PLATFORM
 start_xvfb "$dir" -screen 0 1024x768x24
 
 # Blocks of colour around a grey middle, where the window opens.
-convert -size 1024x768 xc:'#46505A' \
-  -fill '#C8283C' -draw 'rectangle 0,0 239,383' -fill '#2E8B57' -draw 'rectangle 0,384 239,767' \
-  -fill '#FA82BE' -draw 'rectangle 240,0 511,159' -fill '#64C8E6' -draw 'rectangle 512,0 783,159' \
-  -fill '#F0B41E' -draw 'rectangle 784,0 1023,383' -fill '#14A096' -draw 'rectangle 784,384 1023,767' \
-  -fill '#B4DC5A' -draw 'rectangle 240,608 511,767' -fill '#784628' -draw 'rectangle 512,608 783,767' \
-  "$dir/desktop.png"
+draw_colour_blocks "$dir/desktop.png"
+yellow=$(colour_block_centre F0B41E)
+green=$(colour_block_centre 2E8B57)
 # display sets the root window's background and exits, with status 1 even then.
 display -window root "$dir/desktop.png" || true
 openbox >"$dir/openbox.log" 2>&1 &
@@ -60,14 +60,16 @@ IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
 margin=24
 crop="$((WIDTH + left + right + 2 * margin))x$((HEIGHT + top + bottom + 2 * margin))+$((X - left - margin))+$((Y - top - margin))"
 
-xdotool mousemove 880 200
+# shellcheck disable=SC2086  # "X Y"
+xdotool mousemove $yellow
 sleep 0.5
 import -window root -crop "$crop" +repage "$root/docs/screenshot.png"
 
 # A pick: the pick button, then the pointer over another colour.
 xdotool mousemove $((X + 176)) $((Y + 360)) click 1
 sleep 0.8
-xdotool mousemove 120 560
+# shellcheck disable=SC2086  # "X Y"
+xdotool mousemove $green
 sleep 0.8
 import -window root -crop "$crop" +repage "$root/docs/pick.png"
 xdotool key Escape

@@ -4,13 +4,12 @@
 # and waiting for its pieces.
 # shellcheck shell=bash disable=SC2317  # the clean-up runs from traps
 
-# say TEXT: a line on standard error under the script's name. skip TEXT:
-# says why and exits with 77, a skip for ctest.
+# say TEXT: a line on standard error under the script's name.
 say() { echo "$(basename "$0" .sh): $*" >&2; }
-skip() {
-  say "$*; skipping"
-  exit 77
-}
+# suite_unavailable TEXT: the session cannot start here; says why and exits
+# with 77, a skip for ctest, or with 1, a failure, when CI is set.
+# shellcheck source=scripts/suite-unavailable.sh
+. "$(dirname "${BASH_SOURCE[0]}")/suite-unavailable.sh"
 
 # session_opening "$@": the usage, when the script was given no command.
 session_opening() {
@@ -22,7 +21,9 @@ session_opening() {
 
 # session_begin NAME [SECONDS]: a session folder tinquor-NAME.XXXXXX with its
 # runtime folder ($base, $run), every process of it stopped and the folder
-# removed on exit, and start-up bounded to SECONDS (default 15). Started as
+# removed on exit, and start-up bounded to SECONDS (default 90; a session
+# that starts in seconds on an idle machine may take a minute on a loaded
+# one, and a passing run goes on as soon as its session is up). Started as
 # root the session runs as the unprivileged uid/gid 65534 (some compositors
 # refuse root); otherwise as the caller. Every process gets TERM should the
 # script die without its clean-up (killed outright, say). A script with more
@@ -33,11 +34,12 @@ session_begin() {
   else
     as_user=(setpriv --pdeathsig TERM)
   fi
-  base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-$1.XXXXXX") || skip "cannot make a folder"
+  base=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-$1.XXXXXX") || suite_unavailable "cannot make a folder"
   run=$base/run
   pids=()
   declare -gA pid_of=()
-  deadline=$((EPOCHSECONDS + ${2:-15}))
+  session_started=$EPOCHSECONDS
+  deadline=$((session_started + ${2:-90}))
   trap session_cleanup EXIT
   # Killed outright (ctest's timeout sends KILL), the script leaves its folder
   # to a watcher that removes it once nothing holds this pipe open any more.
@@ -60,7 +62,7 @@ session_enter() {
     chown -R 65534:65534 "$base"
   fi
   user test -w "$base" -a -x "$base" ||
-    skip "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
+    suite_unavailable "$base cannot be reached by the session's user (uid 65534): TMPDIR must be reachable by it"
   forget_caller_desktop
   export HOME=$base/home XDG_CONFIG_HOME=$base/config XDG_RUNTIME_DIR=$run TMPDIR=$base/tmp \
     DBUS_SESSION_BUS_ADDRESS=unix:path=$run/bus XDG_SESSION_TYPE=wayland \
@@ -183,25 +185,32 @@ start() {
 }
 
 # wait_for DESCRIPTION NAME COMMAND... polls COMMAND until it succeeds, and
-# gives up (a skip), showing NAME's log, when start-up's time is over or
-# NAME's process has ended.
+# gives up (suite_unavailable), showing NAME's log, when start-up's time is
+# over or NAME's process has ended.
 wait_for() {
-  local what=$1 name=$2
+  local what=$1 name=$2 why
   shift 2
   until "$@" >/dev/null 2>&1; do
-    if ! alive "${pid_of[$name]}" || [ "$EPOCHSECONDS" -ge "$deadline" ]; then
-      say "the session did not start: $what"
+    why=
+    if ! alive "${pid_of[$name]}"; then
+      why="$name ended"
+    elif [ "$EPOCHSECONDS" -ge "$deadline" ]; then
+      why="start-up took longer than $((deadline - session_started)) s"
+    fi
+    if [ -n "$why" ]; then
+      say "the last lines of $name's log:"
       tail -n 20 "$base/logs/$name.log" >&2
-      exit 77
+      suite_unavailable "the session did not start: $what ($why)"
     fi
     sleep 0.02
   done
 }
 
 # run_command COMMAND...: the command, in the caller's folder when the
-# session's user can enter it; the script ends with its status.
+# session's user can enter it; the script ends with its status. A command
+# that exits 77 says it cannot run here: that is suite_unavailable too.
 run_command() {
-  local program command_pid
+  local program command_pid status
   program=$(command -v "$1")
   if [[ $program == */* ]] && ! user test -x "$program"; then
     say "$program cannot be run by the session's user (uid 65534): its folders must be world-readable"
@@ -212,5 +221,9 @@ run_command() {
   command_pid=$!
   pids+=("$command_pid")
   wait "$command_pid"
-  exit $?
+  status=$?
+  if [ "$status" -eq 77 ]; then
+    suite_unavailable "$(basename "$1") cannot run in the session (it exited 77)"
+  fi
+  exit "$status"
 }

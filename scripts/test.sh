@@ -8,6 +8,11 @@
 # tests there; any finding fails the run. Other arguments go to ctest (for
 # example -L e2e to run the end-to-end tests alone).
 #
+# A suite whose desktop session or X server cannot start here (sway, GNOME,
+# the dummy Xorg of the two-monitor tests) is skipped, and the reasons are
+# printed at the end; when CI is set (CI services set CI=true) it fails
+# instead, so that CI never passes with a suite missing.
+#
 # The tests never touch the desktop this is started from: the end-to-end
 # tests get an X server of their own whatever DISPLAY holds, and the whole
 # run has a private HOME, runtime folder and no session bus of the caller's,
@@ -53,5 +58,12 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
 # An X server of the run's own.
 start_xvfb "$private" -screen 0 1024x768x24
 
+export TINQUOR_SKIP_NOTES=$private/skipped
 cd "$build"
-ctest --output-on-failure --timeout 300 "${ctest_args[@]}"
+status=0
+ctest --output-on-failure --timeout 300 "${ctest_args[@]}" || status=$?
+if [ -s "$TINQUOR_SKIP_NOTES" ]; then
+  echo "Skipped, as they cannot run here:"
+  sed 's/^/  /' "$TINQUOR_SKIP_NOTES"
+fi
+exit "$status"

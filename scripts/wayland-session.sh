@@ -5,8 +5,9 @@
 #
 #   scripts/wayland-session.sh COMMAND [ARGUMENTS...]
 #
-# Exits with COMMAND's status, or 77 (a skip for ctest), saying why, when the
-# session's pieces are not installed or the session does not start. Started
+# Exits with COMMAND's status, or, saying why, when the session's pieces are
+# not installed or the session does not start: with 77 (a skip for ctest), or
+# with 1 when CI is set (scripts/suite-unavailable.sh). Started
 # as root, the whole session and COMMAND run as the unprivileged uid/gid
 # 65534 (sway refuses root); otherwise as the caller. Every process it starts
 # is stopped again and its folder removed, also on failure or a signal.
@@ -26,58 +27,41 @@
 # The screen: one output, HEADLESS-1, 1024 x 768 at scale 1, no pointer
 # image. Windows have neither borders nor title bars, so a window's content
 # is exactly the rectangle `swaymsg -t get_tree` gives; fixed-size windows
-# float centred (a 520 x 402 one at 252,183). The background is blocks of
-# flat colour, as x0,y0 to x1,y1 inclusive:
-#
-#   left strip    0,0-239,191     #C8283C      right strip  784,0-1023,191    #8C3CB4
-#                 0,192-239,383   #2E8B57                   784,192-1023,383  #14A096
-#                 0,384-239,575   #1E50C8                   784,384-1023,575  #E63C78
-#                 0,576-239,767   #F0B41E                   784,576-1023,767  #5A6E28
-#   top           240,0-511,159   #FA82BE      bottom       240,608-511,767   #B4DC5A
-#                 512,0-783,159   #64C8E6                   512,608-783,767   #784628
-#   middle        240,160-783,607 #46505A
-#
-# (No red channel is 9 to 13 or 32: xdg-desktop-portal-wlr 0.7 fails
-# PickColor on those.)
+# float centred (a 520 x 402 one at 252,183). The background is the blocks
+# of flat colour of tests/data/colour-blocks.txt; the session does not start
+# (a failure, never a skip) when that file is missing or broken.
 # shellcheck disable=SC2317  # the clean-up and the probes run from traps and wait_for
 set -uo pipefail
 
 # shellcheck source=scripts/session-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session-lib.sh"
+# shellcheck source=scripts/colour-blocks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/colour-blocks.sh"
 session_opening "$@"
 
 portal_libexec=/usr/libexec
 portal_files=/usr/share/xdg-desktop-portal/portals
 for tool in sway swaymsg swaybg grim slurp dbus-daemon dbus-send pipewire wireplumber convert setpriv; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  command -v "$tool" >/dev/null || suite_unavailable "$tool is not installed"
 done
 for program in xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk; do
-  [ -x "$portal_libexec/$program" ] || skip "$portal_libexec/$program is not installed"
+  [ -x "$portal_libexec/$program" ] || suite_unavailable "$portal_libexec/$program is not installed"
 done
 for file in wlr.portal gtk.portal; do
-  [ -f "$portal_files/$file" ] || skip "$portal_files/$file is not installed"
+  [ -f "$portal_files/$file" ] || suite_unavailable "$portal_files/$file is not installed"
 done
 
-# Start-up as a whole gets 15 seconds.
-session_begin wayland 15
+# Start-up as a whole gets 90 seconds (a few on an idle machine).
+session_begin wayland 90
 mkdir -p "$base/config/xdg-desktop-portal-wlr"
 
 # The background.
 background=$base/background.png
-convert -size 1024x768 xc:'#46505A' \
-  -fill '#C8283C' -draw 'rectangle 0,0 239,191' \
-  -fill '#2E8B57' -draw 'rectangle 0,192 239,383' \
-  -fill '#1E50C8' -draw 'rectangle 0,384 239,575' \
-  -fill '#F0B41E' -draw 'rectangle 0,576 239,767' \
-  -fill '#8C3CB4' -draw 'rectangle 784,0 1023,191' \
-  -fill '#14A096' -draw 'rectangle 784,192 1023,383' \
-  -fill '#E63C78' -draw 'rectangle 784,384 1023,575' \
-  -fill '#5A6E28' -draw 'rectangle 784,576 1023,767' \
-  -fill '#FA82BE' -draw 'rectangle 240,0 511,159' \
-  -fill '#64C8E6' -draw 'rectangle 512,0 783,159' \
-  -fill '#B4DC5A' -draw 'rectangle 240,608 511,767' \
-  -fill '#784628' -draw 'rectangle 512,608 783,767' \
-  -strip -depth 8 "PNG24:$background" || skip "convert cannot draw the background"
+colour_blocks >/dev/null || {
+  say "the background's colour blocks cannot be read"
+  exit 1
+}
+draw_colour_blocks "$background" || suite_unavailable "convert cannot draw the background"
 
 write_invisible_cursors
 
@@ -129,7 +113,7 @@ wait_for "sway does not answer" sway quick swaymsg -t get_outputs
 for socket in "$run"/wayland-*; do
   case "$socket" in *.lock) ;; *) export WAYLAND_DISPLAY=${socket##*/} ;; esac
 done
-[ -n "${WAYLAND_DISPLAY:-}" ] || skip "sway runs but has no Wayland socket in $run"
+[ -n "${WAYLAND_DISPLAY:-}" ] || suite_unavailable "sway runs but has no Wayland socket in $run"
 wait_for "PipeWire does not listen" pipewire test -S "$run/pipewire-0"
 
 start wireplumber wireplumber
@@ -140,8 +124,9 @@ wait_for "xdg-desktop-portal-wlr is not on the bus" portal_wlr bus_has org.freed
 wait_for "xdg-desktop-portal-gtk is not on the bus" portal_gtk bus_has org.freedesktop.impl.portal.desktop.gtk
 XDG_DESKTOP_PORTAL_DIR=$base/portals start portal "$portal_libexec/xdg-desktop-portal"
 wait_for "the portal offers no Screenshot" portal portal_has_screenshot
-# swaybg has drawn the background once a corner block shows.
-wait_for "the background is not shown" sway shows 100 100 C8283C
-alive "${pid_of[wireplumber]}" || skip "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
+# swaybg has drawn the background once the first block shows.
+read -r x0 y0 x1 y1 colour < <(colour_blocks)
+wait_for "the background is not shown" sway shows $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "$colour"
+alive "${pid_of[wireplumber]}" || suite_unavailable "wireplumber stopped: $(tail -n 5 "$base/logs/wireplumber.log")"
 
 run_command "$@"

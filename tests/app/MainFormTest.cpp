@@ -94,7 +94,7 @@ TEST(AppIconTest, TheWindowTakesTheIconThemesIconWhereInstalledElseItsOwn)
 TEST_F(AppTest, StartsWithTheLayoutsTexts)
 {
     TMainForm& f = Form();
-    EXPECT_EQ(f.windowTitle(), "Tinquor 1.0");
+    EXPECT_EQ(f.windowTitle(), "Tinquor " TINQUOR_VERSION);
     EXPECT_EQ(f.size(), QSize(520, 402));
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(f.HexOutEdit->text(), "#000000");
@@ -520,7 +520,7 @@ TEST_F(AppTest, PressWhileNotPickingChangesNothing)
     TMainForm& f = Form();
     QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(300, 390));
     EXPECT_FALSE(f.Picking());
-    EXPECT_EQ(f.windowTitle(), "Tinquor 1.0");
+    EXPECT_EQ(f.windowTitle(), "Tinquor " TINQUOR_VERSION);
 }
 
 TEST_F(AppTest, PickModeCaptionNamesTheMethodAndStays)

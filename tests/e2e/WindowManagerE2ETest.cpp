@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 20000))
             << "openbox did not start";
         Start(program_, TINQUOR_EXE, {});
-        main_ = Window("^Tinquor 1.0$");
+        main_ = Window("^Tinquor " TINQUOR_VERSION "$");
         ASSERT_FALSE(main_.isEmpty());
     }
     void TearDown() override

@@ -23,7 +23,7 @@ output with "ok" (some with a value after it) once it is done, or with
                       inclusive
     dialog            "ok shown" while GNOME's share dialog has the keyboard,
                       "ok waiting" while it is open without it, "ok none"
-    share             waits (up to 10 s) for the share dialog, shares the
+    share             waits (up to 30 s) for the share dialog, shares the
                       first monitor and answers once the dialog is gone
     refuse            the same, but cancels the dialog
     windows           "ok [...]" the shell's windows, as JSON: title,
@@ -43,18 +43,10 @@ recording the monitor without the pointer), never through the portal or the
 program under test. A picture is a fresh PipeWire connection to that stream
 (GStreamer's pipewiresrc), so it shows what is on the screen when asked.
 
-The colour blocks cover the monitor as the background of
-scripts/wayland-session.sh covers sway's screen, scaled to the monitor's
-size: four blocks down each side, two along the top and the bottom, a grey
-middle. At 1024 x 768:
-
-    left   0,0-239,191 #C8283C   0,192-239,383 #2E8B57
-           0,384-239,575 #1E50C8   0,576-239,767 #F0B41E
-    right  784,0-1023,191 #8C3CB4   784,192-1023,383 #14A096
-           784,384-1023,575 #E63C78   784,576-1023,767 #5A6E28
-    top    240,0-511,159 #FA82BE   512,0-783,159 #64C8E6
-    bottom 240,608-511,767 #B4DC5A   512,608-783,767 #784628
-    middle 240,160-783,607 #46505A
+The colour blocks are those of tests/data/colour-blocks.txt, as the
+background of scripts/wayland-session.sh shows them on sway's screen, scaled
+to the monitor's size. The tool stops at once, saying why, when that file is
+missing or broken.
 
 The colour window takes the keyboard and goes above the windows open before
 it, unless GNOME refuses it the keyboard because another window has it and
@@ -90,7 +82,18 @@ except (ImportError, ValueError) as error:
     print(f"gnome-tool: PyGObject with GStreamer and GTK 4 is missing ({error})", file=sys.stderr)
     sys.exit(77)
 
-WAIT = 10  # seconds any one command may take
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import colour_blocks  # noqa: E402
+
+try:
+    BLOCKS = colour_blocks.load()
+except colour_blocks.TableError as error:
+    print(f"gnome-tool: {error}", file=sys.stderr)
+    sys.exit(1)
+
+# Seconds any one command may take: the shell answers in a fraction of a
+# second on an idle machine, and may take many on a loaded one.
+WAIT = 30
 BTN_LEFT = 272
 # The top bar's height and the colour of its screen-sharing indicator
 # (gnome-shell 43's default theme).
@@ -99,34 +102,11 @@ SHARING_INDICATOR = "CD9309"
 # The portal dialog's window, by its application id.
 DIALOG_CLASS = "xdg-desktop-portal-gnome"
 
-# The sway background's layout on a 1024 x 768 screen: column and row edges
-# (the first pixel of each column or row) and the blocks as (first column,
-# last column + 1, first row, last row + 1) indices into those, with colours.
-COLUMNS = (0, 240, 512, 784, 1024)
-SIDE_ROWS = (0, 192, 384, 576, 768)
-MIDDLE_ROWS = (0, 160, 608, 768)
-LAYOUT = [
-    (0, 1, SIDE_ROWS, 0, "C8283C"), (0, 1, SIDE_ROWS, 1, "2E8B57"),
-    (0, 1, SIDE_ROWS, 2, "1E50C8"), (0, 1, SIDE_ROWS, 3, "F0B41E"),
-    (3, 4, SIDE_ROWS, 0, "8C3CB4"), (3, 4, SIDE_ROWS, 1, "14A096"),
-    (3, 4, SIDE_ROWS, 2, "E63C78"), (3, 4, SIDE_ROWS, 3, "5A6E28"),
-    (1, 2, MIDDLE_ROWS, 0, "FA82BE"), (2, 3, MIDDLE_ROWS, 0, "64C8E6"),
-    (1, 2, MIDDLE_ROWS, 2, "B4DC5A"), (2, 3, MIDDLE_ROWS, 2, "784628"),
-    (1, 3, MIDDLE_ROWS, 1, "46505A"),
-]
-
 
 def blocks(width, height):
     """The colour blocks on a width x height monitor: (x0, y0, x1, y1, colour),
     corners inclusive."""
-    def x(i):
-        return COLUMNS[i] * width // 1024
-
-    def y(rows, i):
-        return rows[i] * height // 768
-
-    return [(x(c0), y(rows, r), x(c1) - 1, y(rows, r + 1) - 1, colour)
-            for c0, c1, rows, r, colour in LAYOUT]
+    return colour_blocks.scaled(BLOCKS, width, height)
 
 
 class Failure(Exception):

@@ -18,23 +18,28 @@ hand and eyes and the program named by TINQUOR_EXE:
 
 With TINQUOR_GNOME_SCALE set, the monitor takes that scale first and the
 check ends after the picks: following and picking at that scale.
+
+Where the window's parts stand comes from the program itself
+(tinquor-window-layout, named by TINQUOR_WINDOW_LAYOUT), as the sway suite
+takes it; each step waits for what it needs to see (the window, the pick
+overlay, the menu, the swatch showing a colour) rather than for a set time.
 """
+import json
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from session_checks import WAIT, Tool, check, environment_has, failures  # noqa: E402
 
-# Where the window's parts stand in its client area.
-SWATCH = (155 + 29, 120 + 50)        # the magnifier panel's middle
-ZOOM = (8 + 30, 121 + 30)            # inside the zoom view, off its crosshair
-PICK_BUTTON = (152 + 24, 344 + 16)
-RED_BAR = (18, 50)                   # the red gradient bar, its left end
-COPY_MENU = (94, 8)                  # "Copy To ClipBoard" in the menu bar
-COPY_ITEMS = {"Copy HTML": (101, 28), "Delphi": (87, 50), "Red Green Blue": (114, 72)}
 TOKEN = os.path.join(os.environ.get("XDG_CONFIG_HOME", ""), "tinquor", "screen-cast-token")
+# How long the program's window may take to appear: seconds on an idle
+# machine, more on a loaded one.
+START = 60
+
 
 def wait_until(condition, seconds=WAIT):
     end = time.monotonic() + seconds
@@ -45,20 +50,76 @@ def wait_until(condition, seconds=WAIT):
         time.sleep(0.1)
 
 
-def window_corner():
-    """The client area's corner of the program's window (an Xwayland window,
-    whose X coordinates are the desktop's)."""
+def run(*command):
+    """A tool's output, or None when it fails or hangs."""
     try:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Tinquor [0-9.]+$"],
-                               capture_output=True, text=True, timeout=5).stdout.split()
-        if not found:
-            return None
-        out = subprocess.run(["xwininfo", "-id", found[0]], capture_output=True, text=True, timeout=5).stdout
+        done = subprocess.run(command, capture_output=True, text=True, timeout=5)
     except subprocess.TimeoutExpired:
         return None
-    x = [line.split(":")[1] for line in out.splitlines() if "Absolute upper-left X" in line]
-    y = [line.split(":")[1] for line in out.splitlines() if "Absolute upper-left Y" in line]
-    return (int(x[0]), int(y[0])) if x and y else None
+    return done.stdout if done.returncode == 0 else None
+
+
+class Layout:
+    """Where the window's parts stand in its client area, as the program
+    lays them out (tinquor-window-layout): the points the check looks at
+    and clicks."""
+
+    def __init__(self):
+        # The same window, built and never shown on the session's X server
+        # (the program's own fonts and style), asking nothing of the desktop.
+        env = dict(os.environ, XDG_SESSION_TYPE="x11",
+                   QT_QPA_PLATFORM="xcb" if os.environ.get("DISPLAY") else "offscreen")
+        env.pop("WAYLAND_DISPLAY", None)
+        with tempfile.TemporaryDirectory() as config:
+            env["XDG_CONFIG_HOME"] = config
+            out = subprocess.run([os.environ["TINQUOR_WINDOW_LAYOUT"]], env=env, capture_output=True,
+                                 text=True, timeout=START, check=True).stdout
+        parts = json.loads(out)
+
+        def centre(rect):
+            x, y, w, h = rect
+            return x + w // 2, y + h // 2
+
+        self.swatch = centre(parts["swatch"])                    # the magnifier panel's middle
+        x, y, w, h = parts["zoom"]
+        self.zoom = (x + w // 4, y + h // 4)                     # inside the zoom view, off its crosshair
+        self.pick_button = centre(parts["pick_button"])
+        x, y, _, _ = parts["red_bar"]
+        self.red_bar = (x, y + 3)                                # the red gradient bar, its left end
+        self.copy_menu = centre(parts["copy_menu"])              # "Copy To ClipBoard" in the menu bar
+        self.copy_items = {name: centre(r) for name, r in parts["copy_items"].items()}  # in the popup
+        self.background = tuple(parts["background"])             # the window's own colour
+
+
+_layout = None
+
+
+def layout():
+    """The window's Layout, asked of the program once."""
+    global _layout
+    if _layout is None:
+        _layout = Layout()
+    return _layout
+
+
+def visible_windows(*criteria):
+    """The ids of the visible X windows xdotool finds by the criteria."""
+    out = run("xdotool", "search", "--onlyvisible", *criteria)
+    return out.split() if out else []
+
+
+def corner_of(window):
+    """The top-left corner of an X window's client area (Xwayland's X
+    coordinates are the desktop's), or None."""
+    out = run("xwininfo", "-id", window) or ""
+    x = re.search(r"Absolute upper-left X:\s+(-?\d+)", out)
+    y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", out)
+    return (int(x.group(1)), int(y.group(1))) if x and y else None
+
+
+def overlay_up():
+    """Whether the pick overlay is on the screen."""
+    return bool(visible_windows("--name", r"^Pick a color\.\.\.$"))
 
 
 def desktop_factor(tool):
@@ -70,6 +131,20 @@ def desktop_factor(tool):
     return width / root[0]
 
 
+def on_monitor(x, y):
+    """The monitor pixel that shows X pixel (x, y)."""
+    f = Program.factor
+    return int((x + 0.5) * f), int((y + 0.5) * f)
+
+
+def pointer_is_at(x, y):
+    """Whether the X server has the pointer on X pixel (x, y), give or take
+    the rounding of an enlarged desktop."""
+    out = run("xdotool", "getmouselocation", "--shell") or ""
+    at = dict(re.findall(r"^([XY])=(-?\d+)$", out, re.MULTILINE))
+    return "X" in at and abs(int(at["X"]) - x) <= 1 and abs(int(at["Y"]) - y) <= 1
+
+
 class Program:
     factor = 1.0  # desktop_factor(), once the session's scale is set
 
@@ -77,15 +152,30 @@ class Program:
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)
         self.process = subprocess.Popen([os.environ["TINQUOR_EXE"]], env=env)
-        self.corner = wait_until(window_corner)
+        # Found by its first title, then known by its id (a pick retitles it).
+        self.window = wait_until(lambda: next(iter(visible_windows("--name", r"^Tinquor [0-9.]+$")), None), START)
+        self.corner = self.window and wait_until(lambda: corner_of(self.window))
         if not self.corner:
             raise RuntimeError("the program's window did not appear")
 
-    def at(self, point):
+    def x_point(self, point):
+        """A point of the client area as an X pixel."""
         # Asked afresh: the window manager may still be placing the window.
-        self.corner = window_corner() or self.corner
-        f = Program.factor
-        return int((self.corner[0] + point[0] + 0.5) * f), int((self.corner[1] + point[1] + 0.5) * f)
+        self.corner = corner_of(self.window) or self.corner
+        return self.corner[0] + point[0], self.corner[1] + point[1]
+
+    def at(self, point):
+        """A point of the client area as a monitor pixel."""
+        return on_monitor(*self.x_point(point))
+
+    def popup(self):
+        """The corner of the program's open menu, or None."""
+        for window in visible_windows("--pid", str(self.process.pid)):
+            if window != self.window:
+                corner = corner_of(window)
+                if corner:
+                    return corner
+        return None
 
     def stop(self):
         self.process.terminate()
@@ -100,10 +190,17 @@ def spots(tool):
     """A point inside each of three blocks outside the window (those beside
     and above the grey middle, where the window opens), and its colour."""
     blocks = [[int(v) for v in b.split(",")[:4]] + [b.split(",")[4]] for b in tool("blocks").split()]
-    mx0, my0, mx1, _, _ = next(b for b in blocks if b[4] == "46505A")
+    cx, cy = (max(b[2] for b in blocks) + 1) // 2, (max(b[3] for b in blocks) + 1) // 2
+    mx0, my0, mx1, _, _ = next(b for b in blocks if b[0] <= cx <= b[2] and b[1] <= cy <= b[3])
     chosen = [((x0 + x1) // 2, (y0 + y1) // 2, colour) for x0, y0, x1, y1, colour in blocks
               if x1 < mx0 or x0 > mx1 or y1 < my0]
     return [chosen[0], chosen[5], chosen[2]]
+
+
+def swatch_shows(tool, program, colour):
+    """Waits until the swatch shows the colour; whether it did."""
+    sx, sy = program.at(layout().swatch)
+    return wait_until(lambda: tool(f"pixel {sx} {sy}") == colour)
 
 
 def follows(tool, program, spot_list):
@@ -112,7 +209,7 @@ def follows(tool, program, spot_list):
     missed = []
     for x, y, colour in spot_list:
         tool(f"move {x} {y}")
-        for name, point in (("swatch", SWATCH), ("zoom", ZOOM)):
+        for name, point in (("swatch", layout().swatch), ("zoom", layout().zoom)):
             px, py = program.at(point)
             # The first spot after a cast starts waits for its first picture,
             # which a slow machine (a sanitizer build) may take seconds to get.
@@ -126,18 +223,25 @@ def shows_no_desktop_colour(tool, program, spot_list, when):
     a made-up white or black."""
     x, y, _ = spot_list[0]
     tool(f"move {x} {y}")
-    time.sleep(1.0)
-    sx, sy = program.at(SWATCH)
+    sx, sy = program.at(layout().swatch)
+    bx, by = program.at(layout().background)
+    # Reading nothing, the window gives its swatch its own colour.
+    wait_until(lambda: tool(f"pixel {sx} {sy}") == tool(f"pixel {bx} {by}"))
     shown = tool(f"pixel {sx} {sy}")
     check(shown not in [c for _, _, c in spot_list] and shown not in ("FFFFFF", "000000"),
           f"{when}, the swatch shows #{shown}")
 
 
-def click_at(tool, program, point):
-    x, y = program.at(point)
-    tool(f"move {x} {y}")
-    time.sleep(0.3)
+def click_x(tool, x, y):
+    """Clicks X pixel (x, y), once the X server has the pointer there."""
+    mx, my = on_monitor(x, y)
+    tool(f"move {mx} {my}")
+    wait_until(lambda: pointer_is_at(x, y))
     tool("click")
+
+
+def click_at(tool, program, point):
+    click_x(tool, *program.x_point(point))
 
 
 def clipboard():
@@ -153,37 +257,60 @@ def copied(tool, program, item):
     """What the copy command item puts on the clipboard, chosen from the menu
     with the pointer."""
     before = clipboard()
-    click_at(tool, program, COPY_MENU)
-    time.sleep(0.5)
-    click_at(tool, program, COPY_ITEMS[item])
+    click_at(tool, program, layout().copy_menu)
+    menu = wait_until(program.popup)
+    if not menu:
+        return f"nothing: the menu did not open for {item}"
+    x, y = layout().copy_items[item]
+    click_x(tool, menu[0] + x, menu[1] + y)
     return wait_until(lambda: (lambda text: text if text != before else None)(clipboard()), 3) or before
 
 
 def red_bar_starts(tool, program):
-    rx, ry = program.at(RED_BAR)
+    rx, ry = program.at(layout().red_bar)
     return tool(f"pixel {rx} {ry}")
+
+
+def start_pick(tool, program):
+    """The pick button; waits for the overlay."""
+    click_at(tool, program, layout().pick_button)
+    wait_until(overlay_up)
+
+
+def point_during_pick(tool, program, spot):
+    """Moves the pointer onto the spot during a pick and waits until the
+    program can take its colour: the X server has the pointer there (the
+    overlay, an X window, has that move before any click or key that comes
+    next), the overlay shows the spot's colour there (a moment after it maps,
+    the screen shows the overlay not yet painted, and so do the program's
+    pictures of it), and the window follows it there. The window's parts show
+    on the overlay only where its picture of them is current, so the last
+    wait may come to its end with the pick still right."""
+    x, y, colour = spot
+    tool(f"move {x} {y}")
+    wait_until(lambda: pointer_is_at(int(x / Program.factor), int(y / Program.factor)))
+    wait_until(lambda: tool(f"pixel {x} {y}") == colour)
+    swatch_shows(tool, program, colour)
 
 
 def pick(tool, program, spot):
     """The pick button, then a click on the spot; the red bar's start
     colour once it shows the spot's green and blue, or what it shows."""
-    click_at(tool, program, PICK_BUTTON)
-    time.sleep(1.0)
-    x, y, colour = spot
-    tool(f"move {x} {y}")
-    time.sleep(0.3)
+    start_pick(tool, program)
+    point_during_pick(tool, program, spot)
     tool("click")
-    expected = "00" + colour[2:]
+    wait_until(lambda: not overlay_up())
+    expected = "00" + spot[2][2:]
     # An enlarged window is smoothed: its bar's end is a blend, never exact.
     if Program.factor == 1 and wait_until(lambda: red_bar_starts(tool, program) == expected, 5):
         return expected
-    time.sleep(0.5)
     return red_bar_starts(tool, program)
 
 
 def main():
-    if not environment_has("live-check", "TINQUOR_GNOME_TOOL", "TINQUOR_EXE"):
+    if not environment_has("live-check", "TINQUOR_GNOME_TOOL", "TINQUOR_EXE", "TINQUOR_WINDOW_LAYOUT"):
         return 1
+    layout()
     tool = Tool(os.environ["TINQUOR_GNOME_TOOL"])
     scale = os.environ.get("TINQUOR_GNOME_SCALE")
     if scale:
@@ -220,11 +347,8 @@ def main():
 
     # A cancelled pick: the editor's colour comes back, and following goes on.
     last = spot_list[-1][2]
-    click_at(tool, program, PICK_BUTTON)
-    time.sleep(1.0)
-    x, y, colour = spot_list[0]
-    tool(f"move {x} {y}")
-    time.sleep(0.5)
+    start_pick(tool, program)
+    point_during_pick(tool, program, spot_list[0])
     tool("key Escape")
     check(wait_until(lambda: red_bar_starts(tool, program) == "00" + last[2:], 5),
           f"after a cancel the red bar starts at #{red_bar_starts(tool, program)}, not #00{last[2:]}")
@@ -237,19 +361,18 @@ def main():
     tool("stop-sharing")
     tool("colours on")
     shows_no_desktop_colour(tool, program, spot_list, "sharing ended")
-    click_at(tool, program, PICK_BUTTON)
+    click_at(tool, program, layout().pick_button)
     if wait_until(lambda: tool("dialog") != "none", 3):
         tool("share")
     missed = follows(tool, program, spot_list[:2])
     check(not missed, f"offered again, the swatch did not follow: {missed}")
     program.stop()
 
-    # Started again: no dialog, and it follows at once.
+    # Started again: it follows at once, and no dialog came.
     program = Program()
-    time.sleep(1.5)
-    check(tool("dialog") == "none", "the share dialog came back although the token was kept")
     missed = follows(tool, program, spot_list[:2])
     check(not missed, f"restored, the swatch did not follow: {missed}")
+    check(tool("dialog") == "none", "the share dialog came back although the token was kept")
     program.stop()
 
     # Refused: no colour of the desktop in the swatch.

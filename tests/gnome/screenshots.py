@@ -8,10 +8,10 @@ started as root: the folder must be writable by that user (the README's
 pictures are copied from there into docs/).
 
     TINQUOR_SHOTS=/tmp/shots TINQUOR_EXE=build/app/tinquor \
+        TINQUOR_WINDOW_LAYOUT=build/tests/tinquor-window-layout \
         scripts/gnome-session.sh tests/gnome/screenshots.py"""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from session_checks import Tool  # noqa: E402
@@ -22,20 +22,17 @@ live = __import__("live-check")
 
 def main():
     folder = os.path.abspath(os.environ["TINQUOR_SHOTS"])
+    live.layout()
     tool = Tool(os.environ["TINQUOR_GNOME_TOOL"])
     tool("colours on")
     spots = live.spots(tool)
     program = live.Program()
     tool("share")
-    x, y, colour = spots[1]
-    tool(f"move {x} {y}")
-    time.sleep(1.5)
+    # Once the swatch and the zoom show the block under the pointer.
+    live.follows(tool, program, spots[1:2])
     tool(f"shot {folder}/gnome-following.png")
-    live.click_at(tool, program, live.PICK_BUTTON)
-    time.sleep(1.0)
-    x, y, colour = spots[0]
-    tool(f"move {x} {y}")
-    time.sleep(1.0)
+    live.start_pick(tool, program)
+    live.point_during_pick(tool, program, spots[0])
     tool(f"shot {folder}/gnome-pick.png")
     tool("key Escape")
     program.stop()

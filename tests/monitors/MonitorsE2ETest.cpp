@@ -56,8 +56,13 @@ class MonitorsE2E : public e2e::WindowTest {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() != 2)
-            GTEST_SKIP() << "runs on the two-monitor X server of scripts/dummy-monitors.sh";
+        if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() != 2) {
+            const char* why = "runs on the two-monitor X server of scripts/dummy-monitors.sh";
+            // Under CI a suite that cannot run fails: skipped, it would pass.
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                FAIL() << why << ", and CI is set";
+            GTEST_SKIP() << why;
+        }
         WindowTest::SetUp();
         const std::vector<QRect> monitors = platform::Screen().Monitors();
         ASSERT_EQ(monitors.size(), 2u);

@@ -3,6 +3,7 @@
 #include "pickers/HColorPicker.h"
 
 #include "colour/ColorLibrary.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 namespace {
 
 using Bar = TqvTrackBarPicker;
+using testsupport::Render;
 
 struct CountedPicker {
     THColorPicker picker;
@@ -29,11 +31,6 @@ struct CountedPicker {
         };
     }
 };
-
-QImage Render(QWidget& w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 QColor At(const QImage& img, int x, int y)
 {

@@ -3,6 +3,7 @@
 // checked without any colour arithmetic.
 #include "pickers/qvTrackBarPicker.h"
 #include "platform/PointerConfine.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 namespace {
 
 using Bar = TqvTrackBarPicker;
+using testsupport::Render;
 
 constexpr int kChanged = -1; // log entry for OnChange
 
@@ -92,11 +94,6 @@ QColor At(const QImage& img, int x, int y)
 std::tuple<int, int, int, int> Ltrb(const QRect& r)
 {
     return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
-
-QImage Render(QWidget& w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void ShowActive(QWidget& w)

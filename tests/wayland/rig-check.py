@@ -24,20 +24,13 @@ except (ImportError, ValueError) as error:
     sys.exit(77)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import colour_blocks  # noqa: E402
 from portal_requests import Portal  # noqa: E402
 from session_checks import WAIT, Tool, check, failures  # noqa: E402
 
-WIDTH, HEIGHT = 1024, 768
+WIDTH, HEIGHT = colour_blocks.WIDTH, colour_blocks.HEIGHT
 # x0, y0, x1, y1 (inclusive) and colour of each background block.
-BLOCKS = [
-    (0, 0, 239, 191, "C8283C"), (0, 192, 239, 383, "2E8B57"),
-    (0, 384, 239, 575, "1E50C8"), (0, 576, 239, 767, "F0B41E"),
-    (784, 0, 1023, 191, "8C3CB4"), (784, 192, 1023, 383, "14A096"),
-    (784, 384, 1023, 575, "E63C78"), (784, 576, 1023, 767, "5A6E28"),
-    (240, 0, 511, 159, "FA82BE"), (512, 0, 783, 159, "64C8E6"),
-    (240, 608, 511, 767, "B4DC5A"), (512, 608, 783, 767, "784628"),
-    (240, 160, 783, 607, "46505A"),
-]
+BLOCKS = colour_blocks.load()
 
 
 def grab(*options):
@@ -54,7 +47,7 @@ def pixel(x, y):
 
 
 def colour_at(x, y):
-    return next(c for x0, y0, x1, y1, c in BLOCKS if x0 <= x <= x1 and y0 <= y <= y1)
+    return colour_blocks.colour_at(BLOCKS, x, y)
 
 
 def wait_until(condition, what):

@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 
 #include "app/About.h"
+#include "app/CommandLine.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
 #include "app/StartupGuard.h"
@@ -10,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // The commands run before anything of Qt exists, so they need no display.
+    if (const std::optional<int> status = RunCommandLine(argc, argv))
+        return *status;
     platform::ChooseQtPlatform();
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);

@@ -295,6 +295,9 @@ bool ReadHue(std::string_view s, double& degrees)
     };
     static constexpr Unit units[] = {
         {"deg", 1}, {"grad", 0.9}, {"rad", 180 / std::numbers::pi}, {"turn", 360}};
+    const char last = s.empty() ? '0' : Lower(s.back());
+    if (last < 'a' || last > 'z')
+        return ReadNumber(s, degrees);
     for (const Unit& u : units) {
         if (s.size() > u.suffix.size() && EqualNoCase(s.substr(s.size() - u.suffix.size()), u.suffix)) {
             if (!ReadNumber(s.substr(0, s.size() - u.suffix.size()), degrees))

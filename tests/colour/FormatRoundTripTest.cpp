@@ -1,6 +1,8 @@
 // All 16,777,216 colours written in each copy format read back to
 // themselves, and one decimal fewer in any field breaks that for some colour.
-// Each format is a test of its own, so ctest can run them side by side.
+// Each format's sweep is four tests (a quarter of the blue channel each), so
+// that ctest can run them side by side and none runs long in a sanitizer
+// build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,12 +46,14 @@ bool HasFullTurn(ColorFormat f, const std::string& s)
     }
 }
 
-// Writes and reads back every colour on all cores; with stopAtFirst the
-// sweep ends at the first colour any thread finds failing.
-SweepResult SweepAllColours(ColorFormat f, const FieldDecimals& decimals, bool stopAtFirst)
+// Writes and reads back the colours from first to last on all cores; with
+// stopAtFirst the sweep ends at the first colour any thread finds failing.
+SweepResult SweepColours(ColorFormat f, const FieldDecimals& decimals, bool stopAtFirst, TColor first = 0,
+                         TColor last = 0xFFFFFF)
 {
     constexpr TColor blockSize = 1 << 12;
-    constexpr TColor blocks = (1 << 24) / blockSize;
+    const TColor firstBlock = first / blockSize;
+    const TColor blocks = last / blockSize + 1;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::atomic<bool> stop{false};
     std::vector<SweepResult> results(threads);
@@ -60,8 +64,9 @@ SweepResult SweepAllColours(ColorFormat f, const FieldDecimals& decimals, bool s
             std::string text;
             // Blocks are dealt out in turn so that every thread sees dark and
             // light colours alike.
-            for (TColor block = t; block < blocks && !stop.load(std::memory_order_relaxed); block += threads) {
-                for (TColor c = block * blockSize; c < (block + 1) * blockSize; ++c) {
+            for (TColor block = firstBlock + t; block < blocks && !stop.load(std::memory_order_relaxed);
+                 block += threads) {
+                for (TColor c = std::max(first, block * blockSize); c <= std::min(last, (block + 1) * blockSize - 1); ++c) {
                     text.clear();
                     AppendColor(text, c, f, decimals);
                     const Parsed<TColor> back = ReadColor(text);
@@ -92,40 +97,42 @@ SweepResult SweepAllColours(ColorFormat f, const FieldDecimals& decimals, bool s
     return total;
 }
 
-} // namespace
+struct Quarter {
+    ColorFormat format;
+    int quarter; // of the blue channel: 0 for blue 0..63, ...
+};
 
-// Test names and messages show a format by its name.
-void PrintTo(ColorFormat f, std::ostream* os)
+void PrintTo(const Quarter& q, std::ostream* os)
 {
-    *os << FormatInfo(f).name;
+    *os << FormatInfo(q.format).name << " blue " << q.quarter * 64 << ".." << q.quarter * 64 + 63;
 }
 
-namespace {
-
-std::string FormatName(const ::testing::TestParamInfo<ColorFormat>& info)
-{
-    return std::string(FormatInfo(info.param).name);
-}
-
-class EveryColour : public ::testing::TestWithParam<ColorFormat> {};
+class EveryColour : public ::testing::TestWithParam<Quarter> {};
 
 TEST_P(EveryColour, ReadsBackToItself)
 {
-    const ColorFormat f = GetParam();
-    const SweepResult r = SweepAllColours(f, FormatInfo(f).decimals, false);
+    const auto [f, quarter] = GetParam();
+    const TColor first = TColor(quarter) << 22;
+    const SweepResult r = SweepColours(f, FormatInfo(f).decimals, false, first, first + (1 << 22) - 1);
     EXPECT_EQ(r.failures, 0) << "first failing colour 0x" << std::hex << r.firstFailure << " written \"" << r.text
                              << "\"";
 }
 
-std::vector<ColorFormat> AllFormats()
+std::vector<Quarter> AllFormatsInQuarters()
 {
-    std::vector<ColorFormat> all;
+    std::vector<Quarter> all;
     for (const ColorFormatInfo& info : ColorFormats())
-        all.push_back(info.format);
+        for (int q = 0; q < 4; ++q)
+            all.push_back({info.format, q});
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EveryColour, ::testing::ValuesIn(AllFormats()), FormatName);
+INSTANTIATE_TEST_SUITE_P(Formats, EveryColour, ::testing::ValuesIn(AllFormatsInQuarters()),
+                         [](const ::testing::TestParamInfo<Quarter>& info) {
+                             return std::string(FormatInfo(info.param.format).name) + "_blue" +
+                                    std::to_string(info.param.quarter * 64) + "to" +
+                                    std::to_string(info.param.quarter * 64 + 63);
+                         });
 
 struct FieldCase {
     ColorFormat format;
@@ -144,7 +151,7 @@ TEST_P(FewestDecimals, OneFewerFailsForSomeColour)
     const auto [f, field] = GetParam();
     FieldDecimals fewer = FormatInfo(f).decimals;
     --fewer[std::size_t(field)];
-    const SweepResult r = SweepAllColours(f, fewer, true);
+    const SweepResult r = SweepColours(f, fewer, true);
     EXPECT_GT(r.failures, 0) << FormatInfo(f).name << " field " << field << " would do with " << fewer[std::size_t(field)]
                              << " decimals";
 }

@@ -96,13 +96,18 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// The text as a message quotes it: long texts are cut short.
+// The text as a message quotes it: long texts are cut short, and control
+// characters show as "?" so that a message stays on one line.
 std::string Quoted(std::string_view s)
 {
     constexpr std::size_t limit = 40;
-    if (s.size() > limit)
-        return "\"" + std::string(s.substr(0, limit)) + "...\"";
-    return "\"" + std::string(s) + "\"";
+    std::string q = "\"";
+    q += s.substr(0, limit);
+    for (std::size_t i = 1; i < q.size(); ++i)
+        if (std::uint8_t(q[i]) < 0x20 || q[i] == 0x7F)
+            q[i] = '?';
+    q += s.size() > limit ? "...\"" : "\"";
+    return q;
 }
 
 int HexDigit(char c)

@@ -1,7 +1,7 @@
 #pragma once
 // The copy formats: a colour written as text in one of a fixed set of
 // notations, and any such text read back to the colour it was written from.
-// The window's copy commands and the command line both come here.
+// One library for the window's copy commands and the command line alike.
 //
 // Every number has a fixed count of decimals per field, the fewest with
 // which all 16,777,216 colours read back to themselves (trailing zeros after

@@ -161,6 +161,7 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"", 0, "empty text: not a colour"},
         {"   ", 0, "empty text: not a colour"},
         {"foo", 0, "not a colour: \"foo\""},
+        {"a\x1b[2Jb\rc", 0, "not a colour: \"a?[2Jb?c\""},
         {"seagreen", 0, "not a colour: \"seagreen\""},
         {"#12345", 0, "\"#12345\": a hex colour has 3 or 6 digits after \"#\""},
         {"#12G456", 0, "\"#12G456\": \"G\" is not a hex digit"},

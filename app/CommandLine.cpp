@@ -19,6 +19,7 @@ constexpr int ExitUsage = 2;  // a usage error, or a text that is not a colour
 
 // What the arguments asked for, checked against the tables below.
 struct Invocation {
+    char* program; // argv[0], for a command that makes a QApplication
     std::string_view command;
     std::vector<std::pair<std::string_view, std::string_view>> values; // option, value
     std::vector<std::string_view> flags;
@@ -34,14 +35,15 @@ struct Invocation {
     bool Has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
 };
 
-// A command: the option that names it, what may follow it in the usage
-// line, its one-line description, how many operands it takes (-1: any) and
-// what runs it.
+// A command: the option that names it, its usage line, its one-line
+// description, the fewest and the most operands it takes (-1: no limit) and
+// what runs it. A command is one row of kCommands and each of its options
+// one row of kOptions.
 struct Command {
     std::string_view name;
     std::string_view synopsis;
     std::string_view summary;
-    int maxOperands;
+    int minOperands, maxOperands;
     int (*run)(const Invocation&);
 };
 
@@ -59,11 +61,11 @@ int RunHelp(const Invocation&);
 int RunVersion(const Invocation&);
 
 constexpr Command kCommands[] = {
-    {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", -1,
-     RunConvert},
-    {"--formats", "--formats", "list the formats, each with an example", 0, RunFormats},
-    {"--help", "--help", "show this help", 0, RunHelp},
-    {"--version", "--version", "show the version", 0, RunVersion},
+    {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
+     -1, RunConvert},
+    {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
+    {"--help", "--help", "show this help", 0, 0, RunHelp},
+    {"--version", "--version", "show the version", 0, 0, RunVersion},
 };
 
 constexpr Option kOptions[] = {
@@ -138,10 +140,10 @@ int UsageError(const std::string& message)
 }
 
 // Turns the arguments into an invocation, or gives the usage error.
-Parsed<Invocation> Parse(const std::vector<std::string_view>& args)
+Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& args)
 {
     using Result = Parsed<Invocation>;
-    Invocation inv;
+    Invocation inv{program, {}, {}, {}, {}};
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -197,9 +199,11 @@ Parsed<Invocation> Parse(const std::vector<std::string_view>& args)
     for (std::string_view f : inv.flags)
         if (!Applies(*OptionNamed(f), inv.command))
             return misplaced(f);
-    const int maxOperands = CommandNamed(inv.command)->maxOperands;
-    if (maxOperands >= 0 && int(inv.operands.size()) > maxOperands)
-        return Result::Error("unexpected argument \"" + std::string(inv.operands[std::size_t(maxOperands)]) + "\"");
+    const Command& c = *CommandNamed(inv.command);
+    if (c.maxOperands >= 0 && int(inv.operands.size()) > c.maxOperands)
+        return Result::Error("unexpected argument \"" + std::string(inv.operands[std::size_t(c.maxOperands)]) + "\"");
+    if (int(inv.operands.size()) < c.minOperands)
+        return Result::Error(std::string(c.name) + " needs " + std::to_string(c.minOperands) + " arguments");
     return Result::Ok(std::move(inv));
 }
 
@@ -351,7 +355,7 @@ std::optional<int> RunCommandLine(int argc, char** argv)
     if (argc <= 1)
         return std::nullopt;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const Parsed<Invocation> inv = Parse(args);
+    const Parsed<Invocation> inv = Parse(argv[0], args);
     if (!inv)
         return UsageError(inv.error());
     return CommandNamed(inv.value().command)->run(inv.value());

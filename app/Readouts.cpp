@@ -1,32 +1,11 @@
 #include "app/Readouts.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "colour/ColorNameLibrary.h"
 #include "colour/RealColorLibrary.h"
 
 namespace {
-
-struct NamedColour {
-    const char* name;
-    TColor value;
-};
-
-// The colour constants a screen pixel can equal (system colours have a
-// non-zero top byte and never come from the screen).
-constexpr NamedColour kNamed[] = {
-    {"clBlack", RGBColor(0, 0, 0)},         {"clMaroon", RGBColor(128, 0, 0)},
-    {"clGreen", RGBColor(0, 128, 0)},       {"clOlive", RGBColor(128, 128, 0)},
-    {"clNavy", RGBColor(0, 0, 128)},        {"clPurple", RGBColor(128, 0, 128)},
-    {"clTeal", RGBColor(0, 128, 128)},      {"clGray", RGBColor(128, 128, 128)},
-    {"clSilver", RGBColor(192, 192, 192)},  {"clRed", RGBColor(255, 0, 0)},
-    {"clLime", RGBColor(0, 255, 0)},        {"clYellow", RGBColor(255, 255, 0)},
-    {"clBlue", RGBColor(0, 0, 255)},        {"clFuchsia", RGBColor(255, 0, 255)},
-    {"clAqua", RGBColor(0, 255, 255)},      {"clWhite", RGBColor(255, 255, 255)},
-    {"clMoneyGreen", RGBColor(192, 220, 192)}, {"clSkyBlue", RGBColor(166, 202, 240)},
-    {"clCream", RGBColor(255, 251, 240)},   {"clMedGray", RGBColor(160, 160, 164)},
-};
 
 // Fixed notation with the locale's decimal separator.
 std::string Fixed(double v, int decimals, const QLocale& locale)
@@ -57,21 +36,6 @@ TColor AverageBlock(const TColor* pixels, int count)
     }
     const std::uint32_t n = std::uint32_t(count > 0 ? count : 1);
     return RGBColor(std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n));
-}
-
-std::string ColorIdentText(TColor c)
-{
-    for (const NamedColour& n : kNamed)
-        if (n.value == c)
-            return n.name;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "$%08X", unsigned(c));
-    return buf;
-}
-
-std::string RGBTripleText(TColor c)
-{
-    return std::to_string(GetRValue(c)) + ", " + std::to_string(GetGValue(c)) + ", " + std::to_string(GetBValue(c));
 }
 
 std::string HSVText(TColor c, const QLocale& locale)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+// ColorIdentText and RGBTripleText, the two clipboard texts of the sampler.
+#include "colour/ColorIdent.h"
 #include "colour/ColorTypes.h"
 
 // "X," carriage return "Y": the coordinates label wraps it onto two lines.
@@ -16,10 +18,6 @@ QString CoordsText(int x, int y);
 // divided with the remainder dropped. Off-screen reads count as white.
 TColor AverageBlock(const TColor* pixels, int count);
 
-// A named colour constant (clRed, ...) or "$" and eight hex digits.
-std::string ColorIdentText(TColor c);
-// "r, g, b" in decimal.
-std::string RGBTripleText(TColor c);
 // "HSV(h, s, v)" with 1, 3 and 3 decimals and the locale's decimal
 // separator; an undefined hue reads NAN.
 std::string HSVText(TColor c, const QLocale& locale);

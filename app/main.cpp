@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/About.h"
+#include "app/CommandLine.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
 #include "app/StartupGuard.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv)
     // The process that keeps a copied text on the clipboard (see --copy).
     if (argc == 2 && std::strcmp(argv[1], platform::kServeClipboardOption) == 0)
         return platform::ServeClipboard(argc, argv);
+    // The commands run before anything of Qt exists, so they need no display.
+    if (const std::optional<int> status = RunCommandLine(argc, argv))
+        return *status;
     platform::ChooseQtPlatform();
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);

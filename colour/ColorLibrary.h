@@ -15,3 +15,7 @@
 #include "colour/RealColorLibrary.h"
 #include "colour/ColorNameLibrary.h"
 #include "colour/HintFormat.h"
+#include "colour/ColorIdent.h"
+#include "colour/CssColor.h"
+#include "colour/ColorFormats.h"
+#include "colour/ColorTemplate.h"

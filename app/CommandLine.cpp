@@ -1,0 +1,362 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "colour/ColorFormats.h"
+#include "colour/ColorTemplate.h"
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1; // standard input or output failed
+constexpr int ExitUsage = 2;  // a usage error, or a text that is not a colour
+
+// What the arguments asked for, checked against the tables below.
+struct Invocation {
+    char* program; // argv[0], for a command that makes a QApplication
+    std::string_view command;
+    std::vector<std::pair<std::string_view, std::string_view>> values; // option, value
+    std::vector<std::string_view> flags;
+    std::vector<std::string_view> operands;
+
+    const std::string_view* Value(std::string_view option) const
+    {
+        for (const auto& [name, value] : values)
+            if (name == option)
+                return &value;
+        return nullptr;
+    }
+    bool Has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+};
+
+// A command: the option that names it, its usage line, its one-line
+// description, the fewest and the most operands it takes (-1: no limit) and
+// what runs it. A command is one row of kCommands and each of its options
+// one row of kOptions.
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary;
+    int minOperands, maxOperands;
+    int (*run)(const Invocation&);
+};
+
+// An option of one or more commands; value names its argument (empty for a
+// switch).
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::array<std::string_view, 4> commands;
+};
+
+int RunConvert(const Invocation&);
+int RunFormats(const Invocation&);
+int RunHelp(const Invocation&);
+int RunVersion(const Invocation&);
+
+constexpr Command kCommands[] = {
+    {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
+     -1, RunConvert},
+    {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
+    {"--help", "--help", "show this help", 0, 0, RunHelp},
+    {"--version", "--version", "show the version", 0, 0, RunVersion},
+};
+
+constexpr Option kOptions[] = {
+    {"--format", "F", {"--convert"}},
+};
+
+const Command* CommandNamed(std::string_view name)
+{
+    for (const Command& c : kCommands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+const Option* OptionNamed(std::string_view name)
+{
+    for (const Option& o : kOptions)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+bool Applies(const Option& o, std::string_view command)
+{
+    return std::find(o.commands.begin(), o.commands.end(), command) != o.commands.end();
+}
+
+std::string Usage()
+{
+    constexpr std::size_t column = 31, width = 79;
+    std::string text = "Usage:\n";
+    auto line = [&](std::string_view synopsis, std::string_view summary) {
+        std::string l = "  tinquor";
+        if (!synopsis.empty())
+            l += " " + std::string(synopsis);
+        // The summary goes beside the synopsis when there is room, else on
+        // the lines below, wrapped at word boundaries.
+        if (l.size() + 1 >= column) {
+            text += l + "\n";
+            l.clear();
+        }
+        while (!summary.empty()) {
+            l.resize(column, ' ');
+            std::size_t take = summary.size();
+            if (column + take > width) {
+                take = summary.rfind(' ', width - column);
+                if (take == std::string_view::npos)
+                    take = summary.size();
+            }
+            l += summary.substr(0, take);
+            text += l + "\n";
+            l.clear();
+            summary.remove_prefix(std::min(summary.size(), take + 1));
+        }
+    };
+    line("", "open the window");
+    for (const Command& c : kCommands)
+        line(c.synopsis, c.summary);
+    return text;
+}
+
+void Error(const std::string& message)
+{
+    std::fprintf(stderr, "tinquor: %s\n", message.c_str());
+}
+
+int UsageError(const std::string& message)
+{
+    Error(message);
+    std::fputs(Usage().c_str(), stderr);
+    return ExitUsage;
+}
+
+// Turns the arguments into an invocation, or gives the usage error.
+Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& args)
+{
+    using Result = Parsed<Invocation>;
+    Invocation inv{program, {}, {}, {}, {}};
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-' &&
+                              (arg[1] == '-' || (arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z'));
+        if (!isOption) {
+            inv.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        if (const Command* c = CommandNamed(name)) {
+            if (equals != std::string_view::npos)
+                return Result::Error(std::string(name) + " takes no value");
+            if (!inv.command.empty() && inv.command != c->name)
+                return Result::Error(std::string(inv.command) + " and " + std::string(c->name) + " do not go together");
+            inv.command = c->name;
+            continue;
+        }
+        const Option* o = OptionNamed(name);
+        if (!o)
+            return Result::Error("unknown option " + std::string(name));
+        if (inv.Value(o->name) || inv.Has(o->name))
+            return Result::Error(std::string(o->name) + " is given twice");
+        if (o->value.empty()) {
+            if (equals != std::string_view::npos)
+                return Result::Error(std::string(o->name) + " takes no value");
+            inv.flags.push_back(o->name);
+        } else if (equals != std::string_view::npos) {
+            inv.values.emplace_back(o->name, arg.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            inv.values.emplace_back(o->name, args[++i]);
+        } else {
+            return Result::Error(std::string(o->name) + " needs a value (" + std::string(o->value) + ")");
+        }
+    }
+    if (inv.command.empty()) {
+        std::string names;
+        for (const Command& c : kCommands)
+            names += (names.empty() ? "" : ", ") + std::string(c.name);
+        return Result::Error("no command given (one of " + names + ")");
+    }
+    auto misplaced = [&](std::string_view option) -> Parsed<Invocation> {
+        return Result::Error(std::string(option) + " does not go with " + std::string(inv.command));
+    };
+    for (const auto& v : inv.values)
+        if (!Applies(*OptionNamed(v.first), inv.command))
+            return misplaced(v.first);
+    for (std::string_view f : inv.flags)
+        if (!Applies(*OptionNamed(f), inv.command))
+            return misplaced(f);
+    const Command& c = *CommandNamed(inv.command);
+    if (c.maxOperands >= 0 && int(inv.operands.size()) > c.maxOperands)
+        return Result::Error("unexpected argument \"" + std::string(inv.operands[std::size_t(c.maxOperands)]) + "\"");
+    if (int(inv.operands.size()) < c.minOperands)
+        return Result::Error(std::string(c.name) + " needs " + std::to_string(c.minOperands) + " arguments");
+    return Result::Ok(std::move(inv));
+}
+
+// Standard output through one buffer written in large blocks.
+class Output
+{
+public:
+    ~Output() { Flush(); }
+    std::string& Buffer() { return buffer_; }
+    void FlushIfFull()
+    {
+        if (buffer_.size() >= 1 << 16)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
+        if (std::fflush(stdout) != 0)
+            failed_ = true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    std::string buffer_;
+    bool failed_ = false;
+};
+
+int RunConvert(const Invocation& inv)
+{
+    const std::string_view* spec = inv.Value("--format");
+    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    if (!writer)
+        return UsageError("--format: " + writer.error());
+    Output out;
+    bool bad = false;
+    auto convert = [&](std::string_view text, const char* what, std::size_t number) {
+        const Parsed<TColor> colour = ReadColor(text);
+        if (!colour) {
+            // What was written so far goes out first, so that a terminal
+            // shows the message after the lines before it.
+            out.Flush();
+            Error(std::string(what) + " " + std::to_string(number) + ": " + colour.error());
+            bad = true;
+            return;
+        }
+        writer.value().Append(out.Buffer(), colour.value());
+        out.Buffer() += '\n';
+        out.FlushIfFull();
+    };
+
+    if (!inv.operands.empty()) {
+        for (std::size_t i = 0; i < inv.operands.size(); ++i)
+            convert(inv.operands[i], "argument", i + 1);
+    } else {
+        std::vector<char> chunk(1 << 20);
+        std::string partial; // a line split between two chunks
+        std::size_t line = 0;
+        while (true) {
+            const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), stdin);
+            if (n == 0)
+                break;
+            std::string_view data(chunk.data(), n);
+            while (true) {
+                const std::size_t end = data.find('\n');
+                if (end == std::string_view::npos) {
+                    partial.append(data);
+                    break;
+                }
+                std::string_view text = data.substr(0, end);
+                if (!partial.empty()) {
+                    partial.append(text);
+                    text = partial;
+                }
+                if (!text.empty() && text.back() == '\r')
+                    text.remove_suffix(1);
+                convert(text, "line", ++line);
+                partial.clear();
+                data.remove_prefix(end + 1);
+            }
+        }
+        if (std::ferror(stdin)) {
+            out.Flush();
+            Error("cannot read standard input");
+            return ExitFailed;
+        }
+        if (!partial.empty())
+            convert(partial, "line", ++line);
+    }
+    out.Flush();
+    if (out.Failed()) {
+        Error("cannot write standard output");
+        return ExitFailed;
+    }
+    return bad ? ExitUsage : ExitOk;
+}
+
+int RunFormats(const Invocation&)
+{
+    constexpr TColor example = RGBColor(46, 139, 87);
+    std::size_t width = 0;
+    for (const ColorFormatInfo& info : ColorFormats())
+        width = std::max(width, info.name.size());
+    std::string text;
+    for (const ColorFormatInfo& info : ColorFormats()) {
+        text += info.name;
+        text.append(width + 2 - info.name.size(), ' ');
+        AppendColor(text, example, info.format);
+        text += '\n';
+    }
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+}
+
+int RunHelp(const Invocation&)
+{
+    std::string names;
+    for (const ColorFormatInfo& info : ColorFormats())
+        names += " " + std::string(info.name);
+    std::string text = Usage();
+    text += "\n"
+            "F is a format's name (default html) or a template: any text with placeholders\n"
+            "in braces, such as \"{r} {g} {b}\" or \"0x{RX}{GX}{BX}\".\n"
+            "\n"
+            "Formats:" + names + "\n"
+            "\n"
+            "Template placeholders (each number as its format writes it, without \"%\"):\n" +
+            TemplatePlaceholderHelp(33) +
+            "\n"
+            "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"
+            "Exit status: 0 when all went well, 2 for a usage error or a text that is\n"
+            "not a colour (the others are still converted), 1 when reading or writing\n"
+            "failed.\n";
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+}
+
+int RunVersion(const Invocation&)
+{
+    std::fputs("tinquor " TINQUOR_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(int argc, char** argv)
+{
+    if (argc <= 1)
+        return std::nullopt;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const Parsed<Invocation> inv = Parse(argv[0], args);
+    if (!inv)
+        return UsageError(inv.error());
+    return CommandNamed(inv.value().command)->run(inv.value());
+}

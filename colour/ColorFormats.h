@@ -1,0 +1,77 @@
+#pragma once
+// The copy formats: a colour written as text in one of a fixed set of
+// notations, and any such text read back to the colour it was written from.
+// One library for the window's copy commands and the command line alike.
+//
+// Every number has a fixed count of decimals per field, the fewest with
+// which all 16,777,216 colours read back to themselves (trailing zeros after
+// the point are dropped); the conversions are those of CSS Color 4
+// (CssColor.h). Greys have hue 0 and saturation or chroma 0, and no number
+// is written as -0.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "colour/ColorTypes.h"
+#include "colour/CssColor.h"
+#include "colour/Parsed.h"
+
+enum class ColorFormat {
+    Html,    // #2E8B57
+    Hex,     // #2e8b57
+    Delphi,  // $00578B2E, or a named constant such as clRed
+    Decimal, // 46, 139, 87
+    Rgb,     // rgb(46, 139, 87)
+    Hsl,     // hsl(146.5, 50.3%, 36.3%)
+    Hwb,     // hwb(146.5 18% 45.5%)
+    Lab,     // lab(51.49% -37.86 19.58)
+    Lch,     // lch(51.49% 42.63 152.66)
+    OKLab,   // oklab(56.85% -0.10755 0.05027)
+    OKLch,   // oklch(56.85% 0.11871 154.95)
+    P3,      // color(display-p3 0.2898 0.5376 0.359)
+    Float,   // 0.18, 0.545, 0.341 (whole numbers keep ".0": 1.0, 0.0, 0.0)
+};
+
+using FieldDecimals = std::array<int, 3>;
+
+struct ColorFormatInfo {
+    ColorFormat format;
+    // The word the command line and the menu use.
+    std::string_view name;
+    // The numeric formats' field names as templates write them after the
+    // format's name and a dot ({hsl.s}); empty for the other formats.
+    std::array<std::string_view, 3> fields;
+    // Decimals of each field; 0 for whole numbers.
+    FieldDecimals decimals;
+};
+
+// Every format, in the order the menu and `--formats` list them.
+std::span<const ColorFormatInfo> ColorFormats();
+const ColorFormatInfo& FormatInfo(ColorFormat f);
+// The format of a name, ignoring ASCII letter case; nothing for other names.
+const ColorFormatInfo* FormatNamed(std::string_view name);
+
+// Colour c (its top byte ignored) as text in format f.
+std::string FormatColor(TColor c, ColorFormat f);
+void AppendColor(std::string& out, TColor c, ColorFormat f);
+// The same with other decimals per field than the format's own: what shows
+// that the format's own are the fewest that read back exactly.
+void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals);
+
+// The three numbers of c in format f before they are rounded, in the units
+// the text shows (HSL saturation 0..100, OKLab lightness 0..100, hues in
+// [0, 360) and 0 for greys). Channels 0..255 for Rgb and Decimal, 0..1 for
+// Float; zeros for Html, Hex and Delphi.
+css::Triple FieldValues(TColor c, ColorFormat f);
+// One number as the formats write it: fixed decimals, trailing zeros
+// dropped, never -0; a hue that rounds to 360 is written 0; keepPoint keeps
+// ".0" on a whole number.
+void AppendNumber(std::string& out, double v, int decimals, bool hue = false, bool keepPoint = false);
+
+// The colour a text means. Reads every text the formats write, with any
+// spacing and any letter case in function names and hex digits, plus #rgb
+// and CSS Color 4's other spellings of the same functions (space or comma
+// separators, percentages, angle units). Channels outside sRGB are clamped.
+// Anything else gives a message naming what is wrong.
+Parsed<TColor> ReadColor(std::string_view text);

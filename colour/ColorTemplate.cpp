@@ -1,0 +1,184 @@
+#include "colour/ColorTemplate.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view kChannels = "rgb";
+constexpr std::string_view kChannelsUpper = "RGB";
+
+std::string Unknown(std::string_view placeholder)
+{
+    return "unknown placeholder {" + std::string(placeholder) + "}";
+}
+
+} // namespace
+
+ColorWriter::ColorWriter(ColorFormat format)
+{
+    pieces_.push_back({Kind::Whole, 0, format, 0, 0});
+}
+
+Parsed<ColorWriter> ColorWriter::Parse(std::string_view spec)
+{
+    if (spec.find_first_of("{}") == std::string_view::npos) {
+        if (const ColorFormatInfo* info = FormatNamed(spec))
+            return Parsed<ColorWriter>::Ok(ColorWriter(info->format));
+        return Parsed<ColorWriter>::Error("unknown format \"" + std::string(spec) + "\"");
+    }
+    ColorWriter w;
+    auto addText = [&w](std::string_view s) {
+        if (s.empty())
+            return;
+        if (!w.pieces_.empty() && w.pieces_.back().kind == Kind::Text) {
+            w.pieces_.back().length += std::uint32_t(s.size());
+        } else {
+            w.pieces_.push_back({Kind::Text, 0, ColorFormat::Html, std::uint32_t(w.text_.size()), std::uint32_t(s.size())});
+        }
+        w.text_ += s;
+    };
+    std::size_t i = 0;
+    while (i < spec.size()) {
+        const std::size_t brace = spec.find_first_of("{}", i);
+        addText(spec.substr(i, brace - i));
+        if (brace == std::string_view::npos)
+            break;
+        if (spec[brace] == '}') {
+            if (brace + 1 < spec.size() && spec[brace + 1] == '}') {
+                addText("}");
+                i = brace + 2;
+                continue;
+            }
+            return Parsed<ColorWriter>::Error("a single \"}\" (write \"}}\" for a brace)");
+        }
+        if (brace + 1 < spec.size() && spec[brace + 1] == '{') {
+            addText("{");
+            i = brace + 2;
+            continue;
+        }
+        const std::size_t close = spec.find_first_of("{}", brace + 1);
+        if (close == std::string_view::npos || spec[close] != '}')
+            return Parsed<ColorWriter>::Error("\"" + std::string(spec.substr(brace, close - brace)) +
+                                              "\" has no closing \"}\" (write \"{{\" for a brace)");
+        const std::string_view name = spec.substr(brace + 1, close - brace - 1);
+        i = close + 1;
+
+        if (name.size() == 1 && kChannels.find(name[0]) != std::string_view::npos) {
+            w.pieces_.push_back({Kind::Decimal, std::uint8_t(kChannels.find(name[0])), ColorFormat::Html, 0, 0});
+            continue;
+        }
+        if (name.size() == 2 && (name == "RX" || name == "GX" || name == "BX")) {
+            w.pieces_.push_back({Kind::HexUpper, std::uint8_t(kChannelsUpper.find(name[0])), ColorFormat::Html, 0, 0});
+            continue;
+        }
+        if (name.size() == 2 && kChannels.find(name[0]) != std::string_view::npos && (name[1] == 'x' || name[1] == 'f')) {
+            w.pieces_.push_back({name[1] == 'x' ? Kind::HexLower : Kind::Fraction,
+                                 std::uint8_t(kChannels.find(name[0])), ColorFormat::Html, 0, 0});
+            continue;
+        }
+        const std::size_t dot = name.find('.');
+        bool found = false;
+        for (const ColorFormatInfo& info : ColorFormats()) {
+            if (dot == std::string_view::npos) {
+                if (name == info.name) {
+                    w.pieces_.push_back({Kind::Whole, 0, info.format, 0, 0});
+                    found = true;
+                }
+            } else if (name.substr(0, dot) == info.name) {
+                for (std::size_t f = 0; f < info.fields.size(); ++f) {
+                    if (!info.fields[f].empty() && name.substr(dot + 1) == info.fields[f]) {
+                        w.pieces_.push_back({Kind::Field, std::uint8_t(f), info.format, 0, 0});
+                        found = true;
+                    }
+                }
+            }
+            if (found)
+                break;
+        }
+        if (!found)
+            return Parsed<ColorWriter>::Error(Unknown(name));
+    }
+    return Parsed<ColorWriter>::Ok(std::move(w));
+}
+
+void ColorWriter::Append(std::string& out, TColor c) const
+{
+    static constexpr char upper[] = "0123456789ABCDEF";
+    static constexpr char lower[] = "0123456789abcdef";
+    const std::uint8_t channel[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    // A template may name several numbers of one format: each format's
+    // numbers are worked out once per colour.
+    std::array<css::Triple, 16> fields;
+    std::uint32_t have = 0;
+    for (const Piece& p : pieces_) {
+        switch (p.kind) {
+        case Kind::Text: out.append(text_, p.offset, p.length); break;
+        case Kind::Decimal: {
+            char buf[4];
+            const auto r = std::to_chars(buf, buf + sizeof buf, int(channel[p.index]));
+            out.append(buf, r.ptr);
+            break;
+        }
+        case Kind::HexUpper:
+        case Kind::HexLower: {
+            const char* digits = p.kind == Kind::HexUpper ? upper : lower;
+            const char pair[2] = {digits[channel[p.index] >> 4], digits[channel[p.index] & 15]};
+            out.append(pair, 2);
+            break;
+        }
+        case Kind::Fraction:
+            AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
+            break;
+        case Kind::Field: {
+            const int f = int(p.format);
+            if (!(have & (1u << f))) {
+                fields[f] = FieldValues(c, p.format);
+                have |= 1u << f;
+            }
+            const ColorFormatInfo& info = FormatInfo(p.format);
+            const bool hue = info.fields[p.index] == "h";
+            AppendNumber(out, fields[f][p.index], info.decimals[p.index], hue);
+            break;
+        }
+        case Kind::Whole: AppendColor(out, c, p.format); break;
+        }
+    }
+}
+
+std::string ColorWriter::Write(TColor c) const
+{
+    std::string out;
+    Append(out, c);
+    return out;
+}
+
+std::string TemplatePlaceholderHelp(int width)
+{
+    std::string help;
+    auto line = [&](const std::string& placeholders, std::string_view meaning) {
+        help += "  " + placeholders;
+        help.append(placeholders.size() + 2 < std::size_t(width) ? width - placeholders.size() - 2 : 1, ' ');
+        help += meaning;
+        help += '\n';
+    };
+    line("{r} {g} {b}", "red, green, blue 0..255");
+    line("{RX} {GX} {BX}", "two upper-case hex digits");
+    line("{rx} {gx} {bx}", "two lower-case hex digits");
+    line("{rf} {gf} {bf}", "0..1 as the float format writes it");
+    std::string names;
+    for (const ColorFormatInfo& info : ColorFormats())
+        if (info.format == ColorFormat::Html || info.format == ColorFormat::Float)
+            names += (names.empty() ? "{" : " ... {") + std::string(info.name) + "}";
+    line(names, "a whole format");
+    for (const ColorFormatInfo& info : ColorFormats()) {
+        if (info.fields[0].empty())
+            continue;
+        std::string group;
+        for (std::string_view field : info.fields)
+            group += (group.empty() ? "{" : " {") + std::string(info.name) + "." + std::string(field) + "}";
+        line(group, "the numbers of " + std::string(info.name));
+    }
+    line("{{ }}", "a brace");
+    return help;
+}

@@ -1,0 +1,168 @@
+// The program run from a shell with arguments: what it prints on standard
+// output and standard error, and its exit status, with no display at all.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+Outcome RunTinquor(const QStringList& args, const QByteArray& input = {})
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(v);
+    env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start(TINQUOR_EXE, args);
+    if (!p.waitForStarted(30000))
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+// The usage text ends every usage error, after the line naming the fault.
+bool EndsWithUsage(const std::string& err)
+{
+    const std::size_t usage = err.find("\nUsage:\n  tinquor ");
+    return usage != std::string::npos && err.rfind("tinquor --version", std::string::npos) > usage;
+}
+
+TEST(CommandLine, ConvertsArgumentsAndLines)
+{
+    const struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        const char* out;
+        const char* err;
+        int status;
+    } cases[] = {
+        {"arguments in the default format", {"--convert", "46, 139, 87", "clRed", "#abc"}, {},
+         "#2E8B57\n#FF0000\n#AABBCC\n", "", 0},
+        {"a named format", {"--convert", "--format", "oklch", "#2E8B57"}, {}, "oklch(56.85% 0.11871 154.95)\n", "", 0},
+        {"the format after the colours, with =", {"--convert", "rgb(46 139 87)", "--format=delphi"}, {},
+         "$00578B2E\n", "", 0},
+        {"a template", {"--format", "Color({rf}f, {gf}f, {bf}f)", "--convert", "#fff"}, {},
+         "Color(1.0f, 1.0f, 1.0f)\n", "", 0},
+        {"standard input, CRLF and a last line without newline", {"--convert", "--format", "hex"},
+         "#2E8B57\r\n  255, 0, 0\nhsl(0, 0%, 100%)", "#2e8b57\n#ff0000\n#ffffff\n", "", 0},
+        {"a bad line among good ones", {"--convert", "--format", "decimal"}, "#000\nfoo\n\n#fff\n",
+         "0, 0, 0\n255, 255, 255\n",
+         "tinquor: line 2: not a colour: \"foo\"\ntinquor: line 3: empty text: not a colour\n", 2},
+        {"a bad argument", {"--convert", "#000", "#12", "--", "-1, 0, 0"}, {}, "#000000\n",
+         "tinquor: argument 2: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n"
+         "tinquor: argument 3: \"-1, 0, 0\": \"-1\" is outside 0..255\n",
+         2},
+        {"no input at all", {"--convert"}, {}, "", "", 0},
+        {"version", {"--version"}, {}, "tinquor " TINQUOR_VERSION "\n", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = RunTinquor(c.args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
+    }
+}
+
+TEST(CommandLine, UsageErrorsPrintTheUsage)
+{
+    const struct Case {
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {{"--frobnicate"}, "tinquor: unknown option --frobnicate\n"},
+        {{"--pick"}, "tinquor: unknown option --pick\n"},
+        {{"-platform", "xcb"}, "tinquor: unknown option -platform\n"},
+        {{"--convert", "--format", "nope", "#000"}, "tinquor: --format: unknown format \"nope\"\n"},
+        {{"--convert", "--format", "{r} {q}"}, "tinquor: --format: unknown placeholder {q}\n"},
+        {{"--convert", "--format", "{r"}, "tinquor: --format: \"{r\" has no closing \"}\" (write \"{{\" for a brace)\n"},
+        {{"--convert", "--format"}, "tinquor: --format needs a value (F)\n"},
+        {{"--convert", "--format", "hex", "--format", "html"}, "tinquor: --format is given twice\n"},
+        {{"--formats", "--format", "hex"}, "tinquor: --format does not go with --formats\n"},
+        {{"--convert", "--formats"}, "tinquor: --convert and --formats do not go together\n"},
+        {{"--version", "extra"}, "tinquor: unexpected argument \"extra\"\n"},
+        {{"--help=yes"}, "tinquor: --help takes no value\n"},
+        {{"#2E8B57"}, "tinquor: no command given (one of --convert, --formats, --help, --version)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = RunTinquor(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.line);
+        EXPECT_TRUE(EndsWithUsage(r.err)) << r.err;
+    }
+}
+
+TEST(CommandLine, FormatsListsEachWithTheExample)
+{
+    const Outcome r = RunTinquor({"--formats"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "html     #2E8B57\n"
+              "hex      #2e8b57\n"
+              "delphi   $00578B2E\n"
+              "decimal  46, 139, 87\n"
+              "rgb      rgb(46, 139, 87)\n"
+              "hsl      hsl(146.5, 50.3%, 36.3%)\n"
+              "hwb      hwb(146.5 18% 45.5%)\n"
+              "lab      lab(51.49% -37.86 19.58)\n"
+              "lch      lch(51.49% 42.63 152.66)\n"
+              "oklab    oklab(56.85% -0.10755 0.05027)\n"
+              "oklch    oklch(56.85% 0.11871 154.95)\n"
+              "p3       color(display-p3 0.2898 0.5376 0.359)\n"
+              "float    0.18, 0.545, 0.341\n");
+}
+
+TEST(CommandLine, HelpShowsUsageFormatsAndPlaceholders)
+{
+    const Outcome r = RunTinquor({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage:\n  tinquor ", 0), 0u) << r.out;
+    for (const char* part : {"tinquor --convert [--format F] [COLOUR...]", "tinquor --formats", "tinquor --version",
+                             "html hex delphi decimal rgb hsl hwb lab lch oklab oklch p3 float", "{RX} {GX} {BX}",
+                             "{rf} {gf} {bf}", "{oklch.l} {oklch.c} {oklch.h}", "{{ }}"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+// Each line's result and message keep their order however the input is cut
+// into reads: a long input with a bad line far into it.
+TEST(CommandLine, LongInputKeepsEveryLine)
+{
+    QByteArray input;
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        const int v = i % 256;
+        input += QByteArray::number(v) + ", " + QByteArray::number(255 - v) + ", 7\n";
+        if (i == 150000)
+            input += "nope\n";
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "#%02X%02X07\n", v, 255 - v);
+        expected += hex;
+    }
+    const Outcome r = RunTinquor({"--convert"}, input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tinquor: line 150002: not a colour: \"nope\"\n");
+    EXPECT_TRUE(r.out == expected) << "the output differs (" << r.out.size() << " bytes, " << expected.size()
+                                   << " expected)";
+}
+
+} // namespace

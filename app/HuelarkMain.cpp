@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QActionGroup>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include "app/About.h"
 #include "app/AppIcon.h"
 #include "app/Controls.h"
+#include "app/CustomFormatDialog.h"
 #include "app/HuelarkOpt.h"
 #include "app/Readouts.h"
 #include "app/Zoom.h"
@@ -165,6 +167,10 @@ void TMainForm::BuildMenu()
     CustomItem4 = CopyMenu->addAction("Copy HTML");
     CustomItem5 = CopyMenu->addAction("Delphi");
     CustomItem6 = CopyMenu->addAction("Red Green Blue");
+    CopyMenu->addSeparator();
+    CopyAsMenu = CopyMenu->addMenu("Copy As");
+    CopyEachPickItem = CopyMenu->addAction("Copy Each Pick");
+    CopyEachPickItem->setCheckable(true);
     CustomItem7 = TeMenuBar1->addAction("About");
     connect(OptionsItem, &QAction::triggered, this, [this] { OptBtnClick(); });
     connect(CustomItem2, &QAction::triggered, this, [this] { CustomItem2Click(); });
@@ -172,6 +178,10 @@ void TMainForm::BuildMenu()
     connect(CustomItem5, &QAction::triggered, this, [this] { CustomItem5Click(); });
     connect(CustomItem6, &QAction::triggered, this, [this] { CustomItem6Click(); });
     connect(CustomItem7, &QAction::triggered, this, [this] { CustomItem7Click(); });
+    // The texts of the formats are made when the menu opens, not at every
+    // tick.
+    connect(CopyAsMenu, &QMenu::aboutToShow, this, [this] { CopyAsMenuShow(); });
+    connect(CopyEachPickItem, &QAction::triggered, this, [this](bool checked) { CopyEachPickItemClick(checked); });
 }
 
 void TMainForm::BuildEditor()
@@ -422,6 +432,10 @@ void TMainForm::FormCreate()
         }
         key.Close();
     }
+    copying_ = CopyChoices::Load();
+    CopyEachPickItem->setChecked(copying_.copyEachPick);
+    BuildCopyAsMenu();
+    connect(&model_, &TColourModel::Picked, this, [this](TColor colour) { PickTaken(colour); });
     SizeSampleBitmap(FStoredMethod);
     if (!FSampleBitmap.isNull())
         FSampleBitmap.setPixel(0, 0, 0xFF000000u);
@@ -967,6 +981,106 @@ void TMainForm::CopyText(TColourModel::Copy which, QLineEdit* shownIn)
 void TMainForm::CustomItem4Click() { CopyText(TColourModel::Copy::Html, HexOutEdit); }
 void TMainForm::CustomItem5Click() { CopyText(TColourModel::Copy::Delphi, Edit1); }
 void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, Edit2); }
+
+// ---- Copy As -------------------------------------------------------------------------
+
+namespace {
+
+// A text shown as a menu item's own, whatever ampersands it holds.
+QString MenuText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void TMainForm::BuildCopyAsMenu()
+{
+    CopyAsMenu->clear();
+    auto* group = new QActionGroup(CopyAsMenu);
+    auto addFormat = [this, group](const std::string& format) {
+        QAction* item = CopyAsMenu->addAction(MenuText(format));
+        item->setCheckable(true);
+        item->setData(QString::fromStdString(format));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, format] { CopyAsItemClick(format); });
+    };
+    for (const ColorFormatInfo& f : ColorFormats())
+        addFormat(std::string(f.name));
+    if (!copying_.custom.empty())
+        addFormat(copying_.custom);
+    CopyAsMenu->addSeparator();
+    CustomFormatItem = CopyAsMenu->addAction("Custom Format...");
+    connect(CustomFormatItem, &QAction::triggered, this, [this] { CustomFormatItemClick(); });
+}
+
+void TMainForm::CopyAsMenuShow()
+{
+    // Each item shows what it would copy now: the editor's colour, as the
+    // HTML field shows it.
+    for (QAction* item : CopyAsMenu->actions()) {
+        const std::string format = item->data().toString().toStdString();
+        if (format.empty())
+            continue;
+        const auto writer = ColorWriter::Parse(format);
+        const std::string text = writer ? writer.value().Write(EditorColor()) : writer.error();
+        item->setText(MenuText(format) + QLatin1Char('\t') + MenuText(text));
+        item->setChecked(format == copying_.format);
+    }
+}
+
+void TMainForm::CopyAsItemClick(const std::string& format)
+{
+    const auto writer = ColorWriter::Parse(format);
+    if (!writer)
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(writer.value().Write(EditorColor())),
+                                          QClipboard::Clipboard);
+    CopyChoices next = copying_;
+    next.format = format;
+    ChangeCopying(next);
+}
+
+void TMainForm::CustomFormatItemClick()
+{
+    TCustomFormatDialog dialog(EditorColor(), QString::fromStdString(copying_.custom), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::string format = dialog.Template().toStdString();
+    CopyChoices next = copying_;
+    next.custom = format;
+    ChangeCopying(next);
+    BuildCopyAsMenu();
+    CopyAsItemClick(format);
+}
+
+void TMainForm::CopyEachPickItemClick(bool checked)
+{
+    CopyChoices next = copying_;
+    next.copyEachPick = checked;
+    ChangeCopying(next);
+}
+
+void TMainForm::ChangeCopying(const CopyChoices& next)
+{
+    // Chosen for now whatever happens; kept for the next start if the store
+    // takes it, and said once when it does not.
+    const bool kept = next.Save(copying_);
+    copying_ = next;
+    if (!kept && !copyChoiceUnkeptSaid_) {
+        copyChoiceUnkeptSaid_ = true;
+        QMessageBox::warning(this, QApplication::applicationName(),
+                             "The copy format chosen is used, but it cannot be kept for the next start: the "
+                             "settings file cannot be written.");
+    }
+}
+
+void TMainForm::PickTaken(TColor colour)
+{
+    if (copying_.copyEachPick)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(copying_.Writer().Write(colour)),
+                                              QClipboard::Clipboard);
+}
 
 void TMainForm::CustomItem7Click()
 {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ColourModel.h"
+#include "app/CopyChoices.h"
 #include "app/LiveSource.h"
 #include "app/SamplingMethod.h"
 #include "colour/ColorTypes.h"
@@ -42,9 +43,6 @@ namespace platform {
 struct PickOutcome;
 } // namespace platform
 
-// Where the sampling method is kept.
-inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
-inline constexpr const char* kMethodValue = "Method";
 // The info line where it shows a sample's readouts, after "Delphi #".
 inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
 inline constexpr const char* kPickHint = "Pick From Screen!";
@@ -64,6 +62,11 @@ public:
     QAction* CustomItem5 = nullptr; // Delphi
     QAction* CustomItem6 = nullptr; // Red Green Blue
     QAction* CustomItem7 = nullptr; // About
+    // Copy To ClipBoard > Copy As: one item per format (and the custom
+    // template, once there is one), then "Custom Format...".
+    QMenu* CopyAsMenu = nullptr;
+    QAction* CustomFormatItem = nullptr;
+    QAction* CopyEachPickItem = nullptr;
     QSlider* TrackR = nullptr;
     QSlider* TrackG = nullptr;
     QSlider* TrackB = nullptr;
@@ -141,6 +144,13 @@ public:
     void CustomItem5Click();
     void CustomItem6Click();
     void CustomItem7Click();
+    void CopyAsMenuShow();
+    void CopyAsItemClick(const std::string& format);
+    void CustomFormatItemClick();
+    void CopyEachPickItemClick(bool checked);
+
+    // The copy formats chosen in the menu.
+    const CopyChoices& Copying() const { return copying_; }
 
     // What the window shows, and where its colours come from.
     TColourModel& Model() { return model_; }
@@ -201,6 +211,10 @@ private:
     // Step 7 of the readouts: every picker follows the sampled colour.
     void HandColourToPickers(TColor P);
     void CopyText(TColourModel::Copy which, QLineEdit* shownIn);
+    void BuildCopyAsMenu();
+    // A pick has ended with a colour: copied at once when so chosen.
+    void PickTaken(TColor colour);
+    void ChangeCopying(const CopyChoices& next);
     void StretchSample(int width, int height);
 
     SamplingMethod FSampleMethod = SamplingMethod::SinglePixel;
@@ -212,6 +226,8 @@ private:
 
     TColourModel model_;
     TLiveSource* live_ = nullptr;
+    CopyChoices copying_;
+    bool copyChoiceUnkeptSaid_ = false;
 
     TOptForm* optForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

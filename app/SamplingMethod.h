@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+// Where the settings are kept (the sampling method, and the copy formats
+// chosen in the window), and the method's value there.
+inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
+inline constexpr const char* kMethodValue = "Method";
+
 enum class SamplingMethod : std::uint8_t { SinglePixel = 0, Average3x3 = 1, Average5x5 = 2 };
 
 inline constexpr std::array<SamplingMethod, 3> kSamplingMethods{

@@ -427,6 +427,21 @@ bool SettingsKey::WriteInteger(const std::string& name, std::int32_t value)
                            QStringLiteral("dword:%1").arg(std::uint32_t(value), 8, 16, QLatin1Char('0')).toLatin1());
 }
 
+bool SettingsKey::ReadString(const std::string& name, std::string& value) const
+{
+    if (!backend_)
+        return false;
+    const auto data = backend_->Data(QString::fromStdString(name));
+    if (!data)
+        return false;
+    qsizetype pos = 0;
+    const auto text = Unquote(*data, pos);
+    if (!text || pos != data->size())
+        return false;
+    value = text->toStdString();
+    return true;
+}
+
 bool SettingsKey::WriteString(const std::string& name, const std::string& value)
 {
     if (!backend_)

@@ -1,7 +1,7 @@
 #pragma once
-// The program's one stored setting lives in a store with registry semantics:
-// keys under the current user's root that are opened (created or not), hold
-// named 32-bit integer values, and are closed. On Windows this is the
+// The program's settings live in a store with registry semantics: keys under
+// the current user's root that are opened (created or not), hold named
+// 32-bit integer and text values, and are closed. On Windows this is the
 // registry (HKEY_CURRENT_USER); elsewhere a small per-user file under the
 // standard configuration folder (XDG_CONFIG_HOME).
 #include <QString>
@@ -33,8 +33,10 @@ public:
     bool ReadInteger(const std::string& name, std::int32_t& value) const;
     // False when the key is not open or has gone, or the write failed.
     bool WriteInteger(const std::string& name, std::int32_t value);
-    // A text value: the program itself never writes one; tests do, to stand
-    // for a value of the wrong type.
+    // A text value (the copy formats chosen in the window). False when the
+    // key is not open, the value is missing or not a text.
+    bool ReadString(const std::string& name, std::string& value) const;
+    // One line: line breaks in the value are kept as blanks.
     bool WriteString(const std::string& name, const std::string& value);
     void Close();
 

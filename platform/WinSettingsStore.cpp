@@ -83,6 +83,28 @@ bool SettingsKey::WriteInteger(const std::string& name, std::int32_t value)
         == ERROR_SUCCESS;
 }
 
+bool SettingsKey::ReadString(const std::string& name, std::string& value) const
+{
+    if (!backend_)
+        return false;
+    const std::wstring wname = Wide(name);
+    DWORD type = 0;
+    DWORD bytes = 0;
+    if (RegQueryValueExW(backend_->Key(), wname.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS
+        || type != REG_SZ)
+        return false;
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(backend_->Key(), wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes)
+            != ERROR_SUCCESS
+        || type != REG_SZ)
+        return false;
+    text.resize(bytes / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    value = QString::fromStdWString(text).toStdString();
+    return true;
+}
+
 bool SettingsKey::WriteString(const std::string& name, const std::string& value)
 {
     if (!backend_)

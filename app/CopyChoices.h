@@ -1,0 +1,26 @@
+#pragma once
+// What the user has chosen of the copy formats in the window: the format last
+// chosen from "Copy As" (a format's name or a template), the template made
+// with "Custom Format...", and whether each pick is copied at once. Kept in
+// the settings store beside the sampling method.
+#include <string>
+
+#include "colour/ColorTemplate.h"
+
+struct CopyChoices {
+    // A format's name or a template; "html" until one is chosen.
+    std::string format = "html";
+    // The template of the "Custom Format..." dialog; empty until one is made.
+    std::string custom;
+    bool copyEachPick = false;
+
+    // The writer of the chosen format; html where what is kept no longer
+    // reads as a format (a store edited by hand, say).
+    ColorWriter Writer() const;
+
+    // Read from the store; what is missing or unreadable keeps its default.
+    static CopyChoices Load();
+    // Writes each choice that differs from `before`. False when a write
+    // failed (the store is read-only, the disk full).
+    bool Save(const CopyChoices& before) const;
+};

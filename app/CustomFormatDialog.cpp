@@ -1,0 +1,55 @@
+#include "app/CustomFormatDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "colour/ColorTemplate.h"
+
+TCustomFormatDialog::TCustomFormatDialog(TColor example, const QString& text, QWidget* parent)
+    : QDialog(parent), example_(example)
+{
+    setWindowTitle("Custom Format");
+    auto* layout = new QVBoxLayout(this);
+    auto* prompt = new QLabel("&Template, with placeholders such as {r} {g} {b}, {RX}{GX}{BX}, {rf} or {hsl.h}:", this);
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt);
+    TemplateEdit = new QLineEdit(text, this);
+    TemplateEdit->setMinimumWidth(320);
+    prompt->setBuddy(TemplateEdit);
+    layout->addWidget(TemplateEdit);
+    ExampleLbl = new QLabel(this);
+    ExampleLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ExampleLbl->setTextFormat(Qt::PlainText);
+    layout->addWidget(ExampleLbl);
+    auto* help = new QLabel(QString::fromStdString(TemplatePlaceholderHelp(20)).trimmed(), this);
+    help->setTextFormat(Qt::PlainText);
+    QFont fixed = help->font();
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFamily(QStringLiteral("monospace"));
+    help->setFont(fixed);
+    layout->addWidget(help);
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(Buttons);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(TemplateEdit, &QLineEdit::textChanged, this, [this] { TemplateChanged(); });
+    TemplateChanged();
+}
+
+QString TCustomFormatDialog::Template() const { return TemplateEdit->text(); }
+
+void TCustomFormatDialog::TemplateChanged()
+{
+    const std::string text = TemplateEdit->text().toStdString();
+    const auto writer = ColorWriter::Parse(text);
+    const bool ok = writer && !text.empty();
+    if (ok)
+        ExampleLbl->setText("Copies: " + QString::fromStdString(writer.value().Write(example_)));
+    else
+        ExampleLbl->setText(text.empty() ? QString("Type a template or a format's name")
+                                         : QString::fromStdString(writer.error()));
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
+}

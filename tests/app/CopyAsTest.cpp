@@ -1,0 +1,193 @@
+// Copy To ClipBoard > Copy As, Custom Format... and Copy Each Pick.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/Controls.h"
+#include "app/CustomFormatDialog.h"
+#include "tests/app/AppFixture.h"
+
+#include <map>
+
+namespace {
+
+class CopyAs : public AppTest {
+protected:
+    // The Copy As items as the opened menu shows them: the format and what
+    // it would copy.
+    std::vector<std::pair<QString, QString>> Items(TMainForm& f)
+    {
+        emit f.CopyAsMenu->aboutToShow();
+        std::vector<std::pair<QString, QString>> items;
+        for (QAction* a : f.CopyAsMenu->actions())
+            if (!a->isSeparator() && a != f.CustomFormatItem)
+                items.emplace_back(a->text().section('\t', 0, 0), a->text().section('\t', 1));
+        return items;
+    }
+    QAction* Item(TMainForm& f, const QString& format)
+    {
+        emit f.CopyAsMenu->aboutToShow();
+        for (QAction* a : f.CopyAsMenu->actions())
+            if (a->text().section('\t', 0, 0) == format)
+                return a;
+        return nullptr;
+    }
+    void SetEditor(TMainForm& f, int r, int g, int b)
+    {
+        f.TrackR->setValue(r);
+        f.TrackG->setValue(g);
+        f.TrackB->setValue(b);
+    }
+    QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+};
+
+TEST_F(CopyAs, TheMenuKeepsItsThreeItemsAndAddsTheFormatsBelow)
+{
+    TMainForm& f = Form();
+    QStringList texts;
+    for (QAction* a : f.CopyMenu->actions())
+        texts << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(texts, (QStringList{"Copy HTML", "Delphi", "Red Green Blue", "-", "Copy As", "Copy Each Pick"}));
+    EXPECT_TRUE(f.CopyEachPickItem->isCheckable());
+    EXPECT_FALSE(f.CopyEachPickItem->isChecked()) << "off until chosen";
+    EXPECT_EQ(f.CopyAsMenu->actions().back(), f.CustomFormatItem);
+    EXPECT_EQ(f.CustomFormatItem->text(), "Custom Format...");
+}
+
+TEST_F(CopyAs, EachItemShowsTheEditorsColourAndCopiesWhatItShows)
+{
+    TMainForm& f = Form();
+    SetEditor(f, 46, 139, 87);
+    // The texts of the formats' own examples.
+    const std::map<QString, QString> expected{
+        {"html", "#2E8B57"},
+        {"hex", "#2e8b57"},
+        {"delphi", "$00578B2E"},
+        {"decimal", "46, 139, 87"},
+        {"rgb", "rgb(46, 139, 87)"},
+        {"hsl", "hsl(146.5, 50.3%, 36.3%)"},
+        {"hwb", "hwb(146.5 18% 45.5%)"},
+        {"lab", "lab(51.49% -37.86 19.58)"},
+        {"lch", "lch(51.49% 42.63 152.66)"},
+        {"oklab", "oklab(56.85% -0.10755 0.05027)"},
+        {"oklch", "oklch(56.85% 0.11871 154.95)"},
+        {"p3", "color(display-p3 0.2898 0.5376 0.359)"},
+        {"float", "0.18, 0.545, 0.341"},
+    };
+    const auto items = Items(f);
+    ASSERT_EQ(items.size(), expected.size());
+    for (const auto& [format, shown] : items) {
+        ASSERT_TRUE(expected.count(format)) << format.toStdString();
+        EXPECT_EQ(shown, expected.at(format)) << format.toStdString();
+        QGuiApplication::clipboard()->setText("before");
+        Item(f, format)->trigger();
+        EXPECT_EQ(Clipboard(), shown) << format.toStdString();
+        EXPECT_TRUE(Item(f, format)->isChecked()) << "the format last chosen is marked";
+    }
+    // The items follow the editor, also when its colour is not the sample's.
+    SetEditor(f, 255, 0, 0);
+    EXPECT_EQ(Item(f, "delphi")->text().section('\t', 1), "clRed");
+}
+
+TEST_F(CopyAs, ACustomTemplateShowsItsTextOrItsErrorAsItIsTypedAndBecomesAnItem)
+{
+    {
+        TCustomFormatDialog d(RGBColor(46, 139, 87), QString());
+        QPushButton* ok = d.Buttons->button(QDialogButtonBox::Ok);
+        EXPECT_FALSE(ok->isEnabled()) << "nothing typed yet";
+        const struct {
+            const char* typed;
+            const char* shown;
+            bool accepted;
+        } cases[] = {
+            {"0x{RX}{GX}{BX}", "Copies: 0x2E8B57", true},
+            {"Color({rf}f, {gf}f, {bf}f)", "Copies: Color(0.18f, 0.545f, 0.341f)", true},
+            {"{r} {q}", "unknown placeholder {q}", false},
+            {"{{{r}}}", "Copies: {46}", true},
+            {"{r", "has no closing", false},
+            {"oklch", "Copies: oklch(56.85% 0.11871 154.95)", true},
+        };
+        for (const auto& c : cases) {
+            d.TemplateEdit->setText(c.typed);
+            EXPECT_TRUE(d.ExampleLbl->text().contains(c.shown)) << c.typed << ": " << d.ExampleLbl->text().toStdString();
+            EXPECT_EQ(ok->isEnabled(), c.accepted) << c.typed;
+        }
+    }
+
+    TMainForm& f = Form();
+    SetEditor(f, 46, 139, 87);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>()->setText("{r}/{g}/{b}");
+        d->accept();
+    });
+    f.CustomFormatItem->trigger();
+    EXPECT_EQ(Clipboard(), "46/139/87") << "the template is chosen and copied";
+    QAction* item = Item(f, "{r}/{g}/{b}");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text().section('\t', 1), "46/139/87");
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(f.Copying().format, "{r}/{g}/{b}");
+
+    // Kept for the next start, beside the method.
+    form_.reset();
+    TMainForm& again = Form();
+    ASSERT_TRUE(Item(again, "{r}/{g}/{b}"));
+    EXPECT_TRUE(Item(again, "{r}/{g}/{b}")->isChecked());
+    std::int32_t method = -1;
+    EXPECT_TRUE(ReadStoredMethod(method));
+}
+
+TEST_F(CopyAs, CopyEachPickCopiesThePickedColourInTheFormatLastChosen)
+{
+    // A pick through the desktop's picker, which the test answers.
+    struct Picker : platform::DesktopPicker {
+        void Probe(std::function<void(bool, const QString&)> done) override { done(true, QString()); }
+        void Pick(const QString&, std::function<void(const platform::PickOutcome&)> done) override
+        {
+            pick = std::move(done);
+        }
+        std::function<void(const platform::PickOutcome&)> pick;
+    };
+    auto picker = std::make_unique<Picker>();
+    Picker* desktop = picker.get();
+    platform::SetDesktopPicker(std::move(picker));
+    platform::SetScreen(platform::CreateNoScreenSource());
+
+    auto pickThrough = [&](TMainForm& f, QRgb colour) {
+        f.suiButton1->click();
+        ASSERT_TRUE(desktop->pick);
+        auto done = std::move(desktop->pick);
+        desktop->pick = nullptr;
+        done({platform::PickOutcome::Picked, colour, QString()});
+    };
+    {
+        TMainForm& f = Form();
+        QGuiApplication::clipboard()->setText("before");
+        pickThrough(f, qRgb(46, 139, 87));
+        EXPECT_EQ(Clipboard(), "before") << "off by default";
+        Item(f, "hsl")->trigger();
+        f.CopyEachPickItem->trigger();
+        ASSERT_TRUE(f.Copying().copyEachPick);
+        QGuiApplication::clipboard()->setText("before");
+        pickThrough(f, qRgb(255, 0, 0));
+        EXPECT_EQ(Clipboard(), "hsl(0, 100%, 50%)");
+    }
+    // Kept for the next start.
+    form_.reset();
+    TMainForm& f = Form();
+    EXPECT_TRUE(f.CopyEachPickItem->isChecked());
+    QGuiApplication::clipboard()->setText("before");
+    pickThrough(f, qRgb(0, 0, 255));
+    EXPECT_EQ(Clipboard(), "hsl(240, 100%, 50%)");
+}
+
+} // namespace

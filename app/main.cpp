@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/About.h"
@@ -10,7 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    platform::ChooseQtPlatform();
+    QString note;
+    platform::ChooseQtPlatform(&note);
+    if (!note.isEmpty())
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
     guard.reset();

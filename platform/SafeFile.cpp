@@ -31,12 +31,6 @@ public:
     ~Fd() { Reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& o) noexcept : fd_(o.Release()) {}
-    Fd& operator=(Fd&& o) noexcept
-    {
-        Reset(o.Release());
-        return *this;
-    }
     int get() const { return fd_; }
     int Release()
     {
@@ -100,21 +94,6 @@ bool Writable(int dirFd, const QByteArray& name, const struct stat& st)
     if (::geteuid() == 0)
         return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
     return ::faccessat(dirFd, name.constData(), W_OK, AT_EACCESS) == 0;
-}
-
-mode_t Umask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-    }
-    return 022;
 }
 
 // Opens a regular file for reading without blocking on anything else and
@@ -199,17 +178,18 @@ void RemoveStaleTemporaries(int dirFd, const QByteArray& name, bool locked)
     ::closedir(dir);
 }
 
-// The new file beside the old one; removed again unless it was committed.
+// The new file beside the old one, made with `mode` (less the umask);
+// removed again unless it was committed.
 class Temporary {
 public:
-    Temporary(int dirFd, const QByteArray& finalName) : dirFd_(dirFd)
+    Temporary(int dirFd, const QByteArray& finalName, mode_t mode) : dirFd_(dirFd)
     {
         static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
             QByteArray name = finalName + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-';
             for (int i = 0; i < 6; ++i)
                 name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-            fd_.Reset(::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            fd_.Reset(::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (fd_.get() >= 0) {
                 name_ = name;
                 return;
@@ -350,16 +330,12 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
         return Status::ReadOnly;
 
     RemoveStaleTemporaries(dir.get(), name, lock.Held());
-    Temporary temporary(dir.get(), name);
+    // A new file gets the usual mode; a rewritten one keeps its own.
+    Temporary temporary(dir.get(), name, missing && !policy_.userOnly ? 0666 : 0600);
     if (temporary.fd() < 0)
         return Status::Failed;
-    if (missing) {
-        const mode_t mode = (policy_.userOnly ? 0600 : 0666) & ~Umask();
-        if (::fchmod(temporary.fd(), mode) != 0)
-            return Status::Failed;
-    } else {
-        const mode_t mode = st.st_mode & (policy_.userOnly ? 0700 : 07777);
-        if (::fchmod(temporary.fd(), mode) != 0)
+    if (!missing) {
+        if (::fchmod(temporary.fd(), st.st_mode & (policy_.userOnly ? 0700 : 07777)) != 0)
             return Status::Failed;
         // Root mending a user's file leaves it the user's.
         if (!OwnedByUser(st) || st.st_gid != ::getegid())
@@ -378,11 +354,12 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
         in = &file;
     }
     Output out(temporary.fd());
-    if (!edit(*in, out))
-        return Status::Refused;
-    if (!out.Ok() || !temporary.Commit(name))
+    const bool edited = edit(*in, out);
+    if (!out.Ok())
         return Status::Failed;
-    return Status::Ok;
+    if (!edited)
+        return Status::Refused;
+    return temporary.Commit(name) ? Status::Ok : Status::Failed;
 }
 
 SafeFile::Status SafeFile::Replace(const QByteArray& content)

@@ -6,9 +6,10 @@
 //
 // - it is opened without blocking (a FIFO put in its place is refused, never
 //   waited on), and only a regular file is read or written;
-// - a symbolic link is either refused or, where the file may be linked (a
-//   dotfile manager links settings files into a repository of its own),
-//   followed to its target, which is updated while the link stays;
+// - a symbolic link in the file's place is either refused or, where the
+//   file may be linked (a dotfile manager links settings files into a
+//   repository of its own), followed to its target, which is updated while
+//   the link stays (links among the folders above are followed either way);
 // - a file without write permission for the user is left as it is;
 // - every change takes an advisory lock (flock on the folder holding the
 //   file), reads the file through one open, writes a temporary file beside
@@ -21,6 +22,13 @@
 //
 // Readers take no lock: a writer replaces the file whole with a rename, so
 // an open file is a consistent snapshot.
+//
+// For example, a history of picks, one line a pick, kept to 200 lines:
+//     SafeFile history(folder + "/history");
+//     history.Append(line, 200, 256 * 1024);     history.ReadAll(text, 256 * 1024);
+// and a secret for the user alone, never read or written through a link:
+//     SafeFile token(folder + "/token", {SafeFile::Links::Refuse, true});
+//     token.ReadAll(text, 4096);                  token.Replace(text + '\n');
 #include <QByteArray>
 #include <QString>
 
@@ -38,8 +46,8 @@ public:
     };
     struct Policy {
         Links links = Links::Refuse;
-        // The file must be owned by the user (anyone else's is refused) and a
-        // new one is readable by the user alone: for secrets.
+        // The file must be owned by the user (anyone else's is refused) and
+        // what is written is readable by the user alone: for secrets.
         bool userOnly = false;
     };
 
@@ -91,7 +99,7 @@ public:
     enum class IfMissing { Fail, Create };
     // Replaces the file by what `edit` makes of it, under the lock. A new
     // file gets the mode 0666 (0600 with userOnly) less the umask; a
-    // rewritten one keeps its mode.
+    // rewritten one keeps its mode (with userOnly, its owner's bits only).
     Status Rewrite(const Edit& edit, IfMissing ifMissing = IfMissing::Fail);
     // Replaces the whole content, making the file if it is missing.
     Status Replace(const QByteArray& content);

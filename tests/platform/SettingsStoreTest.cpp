@@ -430,7 +430,7 @@ TEST_F(SettingsStore, NoConfigurationFolderKeepsNothing)
 // The store's file is the user's: linked in from elsewhere, made read-only,
 // replaced by a FIFO, or saved by an editor that puts a byte-order mark
 // first, it is dealt with as the user meant.
-class StoreFile : public SettingsStore {
+class SettingsStoreFile : public SettingsStore {
 protected:
     static QByteArray Local(const QString& path) { return QFile::encodeName(path); }
 
@@ -454,7 +454,7 @@ protected:
     }
 };
 
-TEST_F(StoreFile, ALinkedStoreKeepsItsLinkAndItsTargetIsUpdated)
+TEST_F(SettingsStoreFile, ALinkedStoreKeepsItsLinkAndItsTargetIsUpdated)
 {
     // A dotfile manager keeps the real file in a folder of its own and links
     // it in, maybe through another link.
@@ -507,7 +507,7 @@ TEST_F(StoreFile, ALinkedStoreKeepsItsLinkAndItsTargetIsUpdated)
     }
 }
 
-TEST_F(StoreFile, AFifoIsNeverWaitedOn)
+TEST_F(SettingsStoreFile, AFifoIsNeverWaitedOn)
 {
     // Each step runs aside; should one wait on the FIFO, a writer is opened
     // on it so that the test ends, and fails.
@@ -559,7 +559,7 @@ TEST_F(StoreFile, AFifoIsNeverWaitedOn)
     }
 }
 
-TEST_F(StoreFile, AReadOnlyStoreIsLeftAsItIs)
+TEST_F(SettingsStoreFile, AReadOnlyStoreIsLeftAsItIs)
 {
     // Made read-only by its owner (tests run as root in CI, for whom the
     // permission bits are no bar: the store itself must heed them).
@@ -589,7 +589,7 @@ TEST_F(StoreFile, AReadOnlyStoreIsLeftAsItIs)
     }
 }
 
-TEST_F(StoreFile, AByteOrderMarkIsKeptAndTheFirstLineRead)
+TEST_F(SettingsStoreFile, AByteOrderMarkIsKeptAndTheFirstLineRead)
 {
     const QByteArray bom = "\xEF\xBB\xBF";
     struct Case {
@@ -626,7 +626,7 @@ TEST_F(StoreFile, AByteOrderMarkIsKeptAndTheFirstLineRead)
 // Other processes writing the store at the same time: each of them is this
 // test binary run again on one suite below (named ...Child, so ctest does
 // not run it alone).
-class StoreWriters : public StoreFile {
+class SettingsStoreWriters : public SettingsStoreFile {
 protected:
     // A store of many lines, so that a write takes a while.
     QByteArray BigStore(int lines) const
@@ -646,7 +646,7 @@ protected:
             e.insert(name, value);
         child->setProcessEnvironment(e);
         child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreWriterChild." + test});
+        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SettingsStoreWriterChild." + test});
         EXPECT_TRUE(child->waitForStarted(10000));
         return child;
     }
@@ -654,7 +654,7 @@ protected:
 
 constexpr int kWritesEach = 40;
 
-TEST_F(StoreWriters, TwoProcessesAtOnceLoseNothingAndTearNothing)
+TEST_F(SettingsStoreWriters, TwoProcessesAtOnceLoseNothingAndTearNothing)
 {
     const QByteArray store = BigStore(2000);
     SetFileText(store);
@@ -692,7 +692,7 @@ TEST_F(StoreWriters, TwoProcessesAtOnceLoseNothingAndTearNothing)
     EXPECT_EQ(FolderEntries().join(", ").toStdString(), "RGB Colour Picker.reg");
 }
 
-TEST_F(StoreWriters, AWriterKilledHalfwayLeavesNoTemporaryForLong)
+TEST_F(SettingsStoreWriters, AWriterKilledHalfwayLeavesNoTemporaryForLong)
 {
     const QByteArray store = BigStore(5000) + "\"Method\"=dword:00000001\n";
     SetFileText(store);
@@ -720,8 +720,8 @@ TEST_F(StoreWriters, AWriterKilledHalfwayLeavesNoTemporaryForLong)
     EXPECT_TRUE(FileText() == expected);
 }
 
-// Run only by StoreWriters above, each in a process of its own.
-TEST(StoreWriterChild, WritesItsValues)
+// Run only by SettingsStoreWriters above, each in a process of its own.
+TEST(SettingsStoreWriterChild, WritesItsValues)
 {
     const QByteArray writer = qgetenv("TINQUOR_TEST_WRITER");
     const QString ready = qEnvironmentVariable("TINQUOR_TEST_READY");
@@ -741,7 +741,7 @@ TEST(StoreWriterChild, WritesItsValues)
     }
 }
 
-TEST(StoreWriterChild, DiesWriting)
+TEST(SettingsStoreWriterChild, DiesWriting)
 {
     const struct rlimit noCore = {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);

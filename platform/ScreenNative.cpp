@@ -7,15 +7,15 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstddef>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #if defined(TINQUOR_HAVE_X11)
-#include <xcb/xcb.h>
-
 #include "platform/X11ScreenSource.h"
 #endif
 #if defined(TINQUOR_HAVE_PIPEWIRE)
@@ -46,20 +46,38 @@ public:
     }
 };
 
-// Whether an X server answers at `display` (and lets this program in): a
-// connection is made and closed again, as Qt's would be.
+// Whether something listens on a local socket (abstract when the name
+// starts with a zero byte). Only a connection is made: nothing is said on
+// it, so a server that has stopped answering cannot hold the caller up.
+bool SocketListens(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // A file-system name ends with a zero byte; an abstract one has none.
+    const qsizetype length = path.size() + (path.startsWith('\0') ? 0 : 1);
+    if (path.isEmpty() || length > qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + length);
+    const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0;
+    ::close(fd);
+    return listens;
+}
+
+// Whether an X server listens at a local display (":N" or "unix:N", with or
+// without a screen number), on its abstract or its file-system socket. A
+// display on another host is taken to be there: it is Qt's to reach.
 bool XDisplayReachable(const QByteArray& display)
 {
-#if defined(TINQUOR_HAVE_X11)
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool reached = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
-    return reached;
-#else
-    (void)display;
-    return true;
-#endif
+    static const QRegularExpression local(QStringLiteral("^(?:unix)?:(\\d+)(?:\\.\\d+)?$"));
+    const auto match = local.match(QString::fromLocal8Bit(display));
+    if (!match.hasMatch())
+        return true;
+    const QByteArray socket = "/tmp/.X11-unix/X" + match.captured(1).toLatin1();
+    return SocketListens('\0' + socket) || SocketListens(socket);
 }
 
 // The Wayland display Qt connects to: WAYLAND_DISPLAY, else "wayland-0".
@@ -80,17 +98,7 @@ bool WaylandDisplayReachable(const QString& name)
             return false;
         path = runtime + '/' + path;
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::copy(path.begin(), path.end(), address.sun_path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool reached = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return reached;
+    return SocketListens(path);
 }
 
 } // namespace

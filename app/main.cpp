@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     // The commands run before anything of Qt exists, so they need no display.
     if (const std::optional<int> status = RunCommandLine(argc, argv))
         return *status;
-    platform::ChooseQtPlatform();
+    QString note;
+    platform::ChooseQtPlatform(&note);
+    if (!note.isEmpty())
+        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
     guard.reset();

@@ -86,9 +86,11 @@ bool IsWaylandSession();
 
 // Which of Qt's platforms the program runs on, chosen before the application
 // object is made: in a Wayland session with Xwayland at hand (DISPLAY set),
-// xcb, unless the user has chosen (QT_QPA_PLATFORM). Returns the choice made,
-// or an empty text when Qt is left to choose.
-QByteArray ChooseQtPlatform();
+// xcb, unless the user has chosen (QT_QPA_PLATFORM). Should DISPLAY name an X
+// server that cannot be reached while the Wayland display can, wayland, and
+// `note` gets a line for the user that says so (else it is emptied).
+// Returns the choice made, or an empty text when Qt is left to choose.
+QByteArray ChooseQtPlatform(QString* note = nullptr);
 
 // A source that reads nothing: every pixel off the screen, the pointer
 // unknown. Live() is false.

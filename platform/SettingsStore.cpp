@@ -12,25 +12,27 @@
 //
 // The file is the user's as much as ours, so a write changes the one line it
 // sets and nothing else: every other byte (other encodings, blank lines, lone
-// carriage returns, CRLF endings) is copied through untouched. Files are
-// streamed, never held whole, so a store of any size costs a few kilobytes.
-// A write goes to a new file beside the store that replaces it only once all
-// of it is on disk; a write that fails anywhere (a full disk, say) leaves the
-// store exactly as it was and reports the failure.
+// carriage returns, CRLF endings, a byte-order mark an editor put first) is
+// copied through untouched. Files are streamed, never held whole, so a store
+// of any size costs a few kilobytes. Reading and writing go through SafeFile:
+// a store linked in from elsewhere keeps its link and its target is updated,
+// a FIFO in its place is never waited on, a store without write permission
+// is left as it is, and a write reads the store and puts its new copy in
+// place under a lock, so that two copies of the program writing at once lose
+// nothing. A write that fails anywhere (a full disk, say) leaves the store
+// exactly as it was and reports the failure.
 #if !defined(_WIN32)
 
 #include "platform/SettingsStore.h"
+
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -150,13 +152,16 @@ std::optional<std::int32_t> DwordOf(const QByteArray& data)
     return std::int32_t(v);
 }
 
+// What an editor may put before the first line of a UTF-8 file. It belongs
+// to no line: the first line starts after it, and a rewrite keeps it.
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF", 3);
+
 // Calls visit for each line of the file in order until it returns false.
 // False when the file cannot be read.
 template <typename Visit>
-bool ScanLines(const QString& file, Visit visit)
+bool ScanLines(QIODevice& f, Visit visit)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.seek(0))
         return false;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     Line line;
@@ -180,6 +185,8 @@ bool ScanLines(const QString& file, Visit visit)
             break;
         const char* p = chunk.constData();
         qsizetype from = 0;
+        if (offset == 0 && QByteArrayView(p, got).startsWith(kByteOrderMark))
+            line.start = from = kByteOrderMark.size();
         for (qsizetype i = 0; i < got; ++i) {
             if (p[i] != '\n')
                 continue;
@@ -225,9 +232,10 @@ struct Survey {
     bool endsOpen = false;
 };
 
-Survey SurveyStore(const QString& file, const QString& name, bool wholeFile)
+Survey SurveyStore(QIODevice& file, const QString& name, bool wholeFile)
 {
     Survey s;
+    bool first = true;
     s.readable = ScanLines(file, [&](const Line& l) {
         if (!s.found) {
             const auto v = ValueOf(l);
@@ -238,146 +246,59 @@ Survey SurveyStore(const QString& file, const QString& name, bool wholeFile)
                     return false;
             }
         }
-        if (l.start == 0 && !l.ending.isEmpty())
+        if (first && !l.ending.isEmpty())
             s.ending = l.ending;
+        first = false;
         s.endsOpen = l.ending.isEmpty();
         return true;
     });
     return s;
 }
 
-// The new file beside the store, written to the end before it takes the
-// store's place; removed again whenever anything fails on the way.
-class Replacement {
-public:
-    explicit Replacement(const QString& target) : target_(QFile::encodeName(target))
-    {
-        path_ = target_ + ".XXXXXX";
-        fd_ = ::mkstemp(path_.data());
-        struct stat st;
-        if (fd_ >= 0 && ::stat(target_.constData(), &st) == 0)
-            ::fchmod(fd_, st.st_mode & 07777);
-    }
-    ~Replacement() { Fail(); }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-
-    bool Write(const char* p, qint64 n)
-    {
-        while (fd_ >= 0 && n > 0) {
-            const ssize_t w = ::write(fd_, p, size_t(n));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return Fail();
-            p += w;
-            n -= w;
-        }
-        return fd_ >= 0;
-    }
-    bool Write(const QByteArray& b) { return Write(b.constData(), b.size()); }
-
-    // Copies bytes [from, to) of the file being replaced.
-    bool CopyFrom(QFile& source, qint64 from, qint64 to)
-    {
-        if (!source.seek(from))
-            return Fail();
-        QByteArray chunk(64 * 1024, Qt::Uninitialized);
-        while (from < to) {
-            const qint64 got = source.read(chunk.data(), std::min<qint64>(chunk.size(), to - from));
-            if (got <= 0 || !Write(chunk.constData(), got))
-                return Fail();
-            from += got;
-        }
-        return fd_ >= 0;
-    }
-
-    bool Commit()
-    {
-        if (fd_ < 0)
-            return false;
-        // A file system that cannot sync says EINVAL; anything else is a
-        // failure to get the data onto the disk.
-        if (::fsync(fd_) != 0 && errno != EINVAL)
-            return Fail();
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            ::unlink(path_.constData());
-            return false;
-        }
-        if (::rename(path_.constData(), target_.constData()) != 0) {
-            ::unlink(path_.constData());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool Fail()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-            ::unlink(path_.constData());
-        }
-        return false;
-    }
-
-    QByteArray target_;
-    QByteArray path_;
-    int fd_ = -1;
-};
-
 } // namespace
 
 class SettingsKey::Backend {
 public:
-    explicit Backend(QString file) : file_(std::move(file)) {}
+    explicit Backend(const QString& file) : file_(file, {SafeFile::Links::WriteTarget, false}) {}
 
     // The value's data with blanks trimmed, when there is one and all of it
     // was seen.
     std::optional<QByteArray> Data(const QString& name) const
     {
-        const Survey s = SurveyStore(file_, name, false);
-        if (!s.found || !s.found->restBlank)
-            return std::nullopt;
-        return s.found->head.mid(s.data).trimmed();
+        std::optional<QByteArray> data;
+        file_.Read([&](QIODevice& in) {
+            const Survey s = SurveyStore(in, name, false);
+            if (s.found && s.found->restBlank)
+                data = s.found->head.mid(s.data).trimmed();
+            return s.readable;
+        });
+        return data;
     }
 
     // Sets one value: its line is replaced in place (keeping its ending), or
-    // appended in the file's own line ending when there is none yet.
+    // appended in the file's own line ending when there is none yet. A key
+    // removed since it was opened stays removed, as in the registry.
     bool Write(const QString& name, const QByteArray& data)
     {
         // One value is one line: a name that would break the line is refused.
         if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
             return false;
-        // A key removed since it was opened stays removed, as in the registry.
-        if (!QFileInfo(file_).isFile())
-            return false;
-        const Survey s = SurveyStore(file_, name, true);
-        QFile source(file_);
-        if (!s.readable || !source.open(QIODevice::ReadOnly))
-            return false;
         const QByteArray text = Quote(name.toUtf8()) + '=' + data;
-        const qint64 size = source.size();
-
-        Replacement out(file_);
-        if (!out.ok())
-            return false;
-        const bool written = s.found
-            ? out.CopyFrom(source, 0, s.found->start) && out.Write(text + s.found->ending)
-                  && out.CopyFrom(source, s.found->end, size)
-            : out.CopyFrom(source, 0, size) && (!s.endsOpen || out.Write(s.ending)) && out.Write(text + s.ending);
-        if (!written)
-            return false;
-        return out.Commit();
+        const auto status = file_.Rewrite([&](QIODevice& in, SafeFile::Output& out) {
+            const Survey s = SurveyStore(in, name, true);
+            if (!s.readable)
+                return false;
+            const qint64 size = in.size();
+            if (s.found)
+                return out.CopyFrom(in, 0, s.found->start) && out.Write(text + s.found->ending)
+                       && out.CopyFrom(in, s.found->end, size);
+            return out.CopyFrom(in, 0, size) && (!s.endsOpen || out.Write(s.ending)) && out.Write(text + s.ending);
+        });
+        return status == SafeFile::Status::Ok;
     }
 
 private:
-    QString file_;
+    SafeFile file_;
 };
 
 SettingsKey::SettingsKey() = default;

@@ -152,6 +152,67 @@ TEST_F(Options, AFullDiskLosesNothingAtStartOrOnAccept)
     EXPECT_EQ(storeNow(), store);
 }
 
+TEST_F(Options, AReadOnlyStoreIsLeftAsItIsAtStartAndOnAccept)
+{
+    const QString file = config_.path() + "/tinquor/Software/RGB Colour Picker.reg";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray stores[] = {
+        "\"Method\"=dword:00000007\n",  // a method this program does not know
+        "; no method yet\r\n",
+    };
+    for (const QByteArray& store : stores) {
+        SCOPED_TRACE(store.constData());
+        QFile::remove(file);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(store);
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        auto storeNow = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+        };
+
+        // Start-up falls back to method 0 and writes nothing.
+        TMainForm& f = Form();
+        EXPECT_EQ(f.StoredMethod(), 0);
+        EXPECT_EQ(f.SampleMethod(), 0);
+        EXPECT_EQ(storeNow().toStdString(), store.toStdString());
+
+        // Accepting says the write failed and keeps sampling as it was.
+        EXPECT_EQ(RunOptions(2, true), "Failed to set data for 'Method'");
+        EXPECT_EQ(f.SampleMethod(), 0);
+        EXPECT_EQ(f.SampleBitmap().size(), QSize(1, 1));
+        EXPECT_EQ(storeNow().toStdString(), store.toStdString());
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .join(", ")
+                      .toStdString(),
+                  "RGB Colour Picker.reg");
+        form_.reset();
+        dialog_.reset();
+    }
+}
+
+TEST_F(Options, AStoreSavedWithAByteOrderMarkStartsWithItsMethod)
+{
+    const QString file = config_.path() + "/tinquor/Software/RGB Colour Picker.reg";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray store = "\xEF\xBB\xBF\"Method\"=dword:00000001\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(store);
+    }
+    TMainForm& f = Form();
+    EXPECT_EQ(f.StoredMethod(), 1);
+    EXPECT_EQ(f.SampleMethod(), 1);
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll().toStdString(), store.toStdString());
+}
+
 TEST_F(Options, NoConfigurationFolderStartsWithMethodZeroAndWritesNothing)
 {
     const QByteArray home = qgetenv("HOME");

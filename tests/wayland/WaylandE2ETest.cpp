@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -120,11 +121,14 @@ protected:
         // Started as a user starts it: the session's environment as it is.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
+        for (const auto& [name, value] : std::as_const(extraEnv_))
+            env.insert(name, value);
         program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.setProcessChannelMode(captureErrors_ ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         program_.start(TINQUOR_EXE, {});
         ASSERT_TRUE(program_.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil([this] { return FindWindow(); }, 15000)) << "the window did not appear";
+        WaitUntil([this] { return program_.state() == QProcess::NotRunning || FindWindow(); }, 15000);
+        ASSERT_TRUE(FindWindow()) << "the window did not appear";
         // The desktop is asked for its picker at start: a moment for the
         // answer, before the pick button works.
         QTest::qWait(300);
@@ -138,6 +142,8 @@ protected:
                 program_.kill();
             program_.waitForFinished(1000);
         }
+        if (captureErrors_)
+            std::fputs(program_.readAllStandardError().constData(), stderr);
     }
 
     // The program's window as sway has placed it (client area, no borders).
@@ -207,6 +213,10 @@ protected:
         return WaitUntil([] { return RunTool("pgrep", {"-x", "slurp"}).isEmpty(); });
     }
 
+    // Added to the session's environment for the program; and whether the
+    // test reads what the program writes to standard error.
+    QList<QPair<QString, QString>> extraEnv_;
+    bool captureErrors_ = false;
     static TMainForm* layout_;
     Pointer pointer_;
     QProcess program_;
@@ -286,6 +296,38 @@ TEST_F(WaylandE2E, APickerClosedWithoutAClickChangesNoColour)
         EXPECT_EQ(after.copy(r), before.copy(r)) << "changed: the control at " << r.x() << "," << r.y();
     }
     EXPECT_EQ(CopyBy(layout_->CustomItem6), QString());
+}
+
+// DISPLAY left over from another session names an X server that is not
+// there; the Wayland desktop is.
+class WaylandStaleDisplay : public WaylandE2E {
+protected:
+    void SetUp() override
+    {
+        for (int n = 987; n < 1100 && display_.isEmpty(); ++n)
+            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)))
+                display_ = QString(":%1").arg(n);
+        extraEnv_ = {{"DISPLAY", display_}};
+        captureErrors_ = true;
+        WaylandE2E::SetUp();
+    }
+    QString display_;
+};
+
+TEST_F(WaylandStaleDisplay, TheProgramStartsOnTheWaylandDisplayAndSaysSo)
+{
+    // The window is there (SetUp waits for it), as a Wayland window: sway
+    // knows it by its application id.
+    EXPECT_EQ(program_.state(), QProcess::Running);
+    const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
+    const QString line = QString("tinquor: cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
+                             .arg(display_, qEnvironmentVariable("WAYLAND_DISPLAY"));
+    EXPECT_TRUE(said.startsWith(line + "\n")) << said.toStdString();
+    EXPECT_EQ(said.count("tinquor:"), 1) << said.toStdString();
+    // And it works there: the desktop's picker comes up from its button.
+    ASSERT_TRUE(OpenDesktopPicker()) << "the desktop's picker did not come up";
+    RunTool("pkill", {"-TERM", "-x", "slurp"});
+    EXPECT_TRUE(DesktopPickerGone());
 }
 
 } // namespace

@@ -1,0 +1,419 @@
+#if !defined(_WIN32)
+
+#include "platform/SafeFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A temporary this old was left by a writer that was killed even where no
+// lock could be had (a file system without flock): removed on sight.
+constexpr std::chrono::minutes kStaleAge{10};
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The file a path finally names: itself, or with Links::WriteTarget, the end
+// of the chain of links it starts (which need not exist yet).
+std::optional<QByteArray> FinalPath(const QByteArray& path, SafeFile::Links links)
+{
+    if (links == SafeFile::Links::Refuse)
+        return path;
+    QByteArray p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.constData(), &st) != 0)
+            return errno == ENOENT ? std::optional<QByteArray>(p) : std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return p;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(p.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return std::nullopt;
+        target.truncate(n);
+        p = target.startsWith('/') ? target : FolderOf(p) + '/' + target;
+    }
+    return std::nullopt;
+}
+
+bool OwnedByUser(const struct stat& st) { return st.st_uid == ::geteuid(); }
+
+// Whether the user may write the file, by its permission bits: the owner by
+// the owner's bit, so a file its owner made read-only stays so even for
+// root; anyone else as the kernel would let them.
+bool Writable(int dirFd, const QByteArray& name, const struct stat& st)
+{
+    if (OwnedByUser(st))
+        return st.st_mode & S_IWUSR;
+    if (::geteuid() == 0)
+        return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
+    return ::faccessat(dirFd, name.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Opens a regular file for reading without blocking on anything else and
+// without following a link in its place. The status says why not.
+SafeFile::Status OpenRegular(int dirFd, const QByteArray& path, const SafeFile::Policy& policy, Fd& fd,
+                             struct stat& st)
+{
+    fd.Reset(::openat(dirFd, path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return SafeFile::Status::Missing;
+        return errno == ELOOP || errno == EMLINK || errno == ENXIO ? SafeFile::Status::NotRegular
+                                                                   : SafeFile::Status::Failed;
+    }
+    if (::fstat(fd.get(), &st) != 0)
+        return SafeFile::Status::Failed;
+    if (!S_ISREG(st.st_mode))
+        return SafeFile::Status::NotRegular;
+    if (policy.userOnly && !OwnedByUser(st))
+        return SafeFile::Status::NotOwned;
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return SafeFile::Status::Failed;
+    return SafeFile::Status::Ok;
+}
+
+// Holds the writers' lock on a folder: an exclusive flock on the folder
+// itself, so that it covers a file that does not exist yet and leaves no
+// lock file behind. Where the file system has no flock (some network file
+// systems) writers go on without it.
+class FolderLock {
+public:
+    SafeFile::Status Take(int dirFd)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SafeFile::kLockWaitMs);
+        for (;;) {
+            if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return SafeFile::Status::Ok;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return SafeFile::Status::Ok;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return SafeFile::Status::Busy;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    bool Held() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
+// Removes what writers killed half-way left of their temporaries of `name`.
+// Under the lock no other writer is at work, so every one found is stale.
+void RemoveStaleTemporaries(int dirFd, const QByteArray& name, bool locked)
+{
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0)
+        return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    ::rewinddir(dir);
+    const QByteArray prefix = name + ".tmp-";
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (locked || now - modified > kStaleAge)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The new file beside the old one, made with `mode` (less the umask);
+// removed again unless it was committed.
+class Temporary {
+public:
+    Temporary(int dirFd, const QByteArray& finalName, mode_t mode) : dirFd_(dirFd)
+    {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = finalName + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-';
+            for (int i = 0; i < 6; ++i)
+                name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+            fd_.Reset(::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            if (fd_.get() >= 0) {
+                name_ = name;
+                return;
+            }
+            if (errno != EEXIST)
+                return;
+        }
+    }
+    ~Temporary()
+    {
+        fd_.Reset();
+        if (!name_.isEmpty() && !committed_)
+            ::unlinkat(dirFd_, name_.constData(), 0);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int fd() const { return fd_.get(); }
+
+    // Puts all of it on the disk, then in the final file's place.
+    bool Commit(const QByteArray& finalName)
+    {
+        // A file system that cannot sync says EINVAL; anything else is a
+        // failure to get the data onto the disk.
+        if (::fsync(fd_.get()) != 0 && errno != EINVAL)
+            return false;
+        if (::close(fd_.Release()) != 0)
+            return false;
+        if (::renameat(dirFd_, name_.constData(), dirFd_, finalName.constData()) != 0)
+            return false;
+        committed_ = true;
+        ::fsync(dirFd_);
+        return true;
+    }
+
+private:
+    int dirFd_;
+    QByteArray name_;
+    Fd fd_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+bool SafeFile::Output::Write(const char* data, qint64 size)
+{
+    while (ok_ && size > 0) {
+        const ssize_t w = ::write(fd_, data, size_t(size));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            ok_ = false;
+        else {
+            data += w;
+            size -= w;
+        }
+    }
+    return ok_;
+}
+
+bool SafeFile::Output::CopyFrom(QIODevice& in, qint64 from, qint64 to)
+{
+    if (!ok_ || !in.seek(from))
+        return ok_ = false;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    while (ok_ && from < to) {
+        const qint64 got = in.read(chunk.data(), std::min<qint64>(chunk.size(), to - from));
+        if (got <= 0)
+            return ok_ = false;
+        Write(chunk.constData(), got);
+        from += got;
+    }
+    return ok_;
+}
+
+SafeFile::SafeFile(QString path) : SafeFile(std::move(path), Policy()) {}
+
+SafeFile::SafeFile(QString path, Policy policy) : path_(std::move(path)), policy_(policy) {}
+
+SafeFile::Status SafeFile::Read(const std::function<bool(QIODevice& in)>& read) const
+{
+    const auto final = FinalPath(QFile::encodeName(path_), policy_.links);
+    if (!final)
+        return Status::NotRegular;
+    Fd fd;
+    struct stat st;
+    const Status opened = OpenRegular(AT_FDCWD, *final, policy_, fd, st);
+    if (opened != Status::Ok)
+        return opened;
+    QFile in;
+    if (!in.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return Status::Failed;
+    fd.Release();
+    return read(in) ? Status::Ok : Status::Failed;
+}
+
+SafeFile::Status SafeFile::ReadAll(QByteArray& content, qint64 maxBytes) const
+{
+    Status status = Status::Ok;
+    const Status read = Read([&](QIODevice& in) {
+        if (in.size() > maxBytes) {
+            status = Status::TooLarge;
+            return true;
+        }
+        // A file written in place while it is read may have grown since.
+        QByteArray all = in.read(maxBytes + 1);
+        if (all.size() > maxBytes) {
+            status = Status::TooLarge;
+            return true;
+        }
+        content = std::move(all);
+        return true;
+    });
+    return read != Status::Ok ? read : status;
+}
+
+SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
+{
+    const auto final = FinalPath(QFile::encodeName(path_), policy_.links);
+    if (!final)
+        return Status::NotRegular;
+    const QByteArray name = NameOf(*final);
+    Fd dir(::open(FolderOf(*final).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return ifMissing == IfMissing::Fail && errno == ENOENT ? Status::Missing : Status::Failed;
+    FolderLock lock;
+    if (const Status locked = lock.Take(dir.get()); locked != Status::Ok)
+        return locked;
+
+    // The file as it is now, read through this one open to the end.
+    Fd fd;
+    struct stat st;
+    const Status opened = OpenRegular(dir.get(), name, policy_, fd, st);
+    const bool missing = opened == Status::Missing;
+    if (opened != Status::Ok && !(missing && ifMissing == IfMissing::Create))
+        return opened;
+    if (!missing && !Writable(dir.get(), name, st))
+        return Status::ReadOnly;
+
+    RemoveStaleTemporaries(dir.get(), name, lock.Held());
+    // A new file gets the usual mode; a rewritten one keeps its own.
+    Temporary temporary(dir.get(), name, missing && !policy_.userOnly ? 0666 : 0600);
+    if (temporary.fd() < 0)
+        return Status::Failed;
+    if (!missing) {
+        if (::fchmod(temporary.fd(), st.st_mode & (policy_.userOnly ? 0700 : 07777)) != 0)
+            return Status::Failed;
+        // Root mending a user's file leaves it the user's.
+        if (!OwnedByUser(st) || st.st_gid != ::getegid())
+            (void)::fchown(temporary.fd(), st.st_uid, st.st_gid);
+    }
+
+    QFile file;
+    QBuffer empty;
+    QIODevice* in = &empty;
+    if (missing) {
+        empty.open(QIODevice::ReadOnly);
+    } else {
+        if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return Status::Failed;
+        fd.Release();
+        in = &file;
+    }
+    Output out(temporary.fd());
+    const bool edited = edit(*in, out);
+    if (!out.Ok())
+        return Status::Failed;
+    if (!edited)
+        return Status::Refused;
+    return temporary.Commit(name) ? Status::Ok : Status::Failed;
+}
+
+SafeFile::Status SafeFile::Replace(const QByteArray& content)
+{
+    return Rewrite([&](QIODevice&, Output& out) { return out.Write(content); }, IfMissing::Create);
+}
+
+SafeFile::Status SafeFile::Append(const QByteArray& line, int maxLines, qint64 maxBytes)
+{
+    bool tooLarge = false;
+    const Status status = Rewrite(
+        [&](QIODevice& in, Output& out) {
+            if (in.size() > maxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            QByteArray text = in.read(maxBytes + 1);
+            if (text.size() > maxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            if (!text.isEmpty() && !text.endsWith('\n'))
+                text += '\n';
+            text += line;
+            if (!text.endsWith('\n'))
+                text += '\n';
+            // Keep the last maxLines lines: start after the newline that
+            // ends the line before them.
+            qsizetype start = text.size() - 1;
+            for (int lines = 0; lines < maxLines && start >= 0; ++lines)
+                start = start > 0 ? text.lastIndexOf('\n', start - 1) : -1;
+            const qsizetype from = maxLines <= 0 ? text.size() : start + 1;
+            return out.Write(text.constData() + from, text.size() - from);
+        },
+        IfMissing::Create);
+    return tooLarge ? Status::TooLarge : status;
+}
+
+const char* StatusName(SafeFile::Status status)
+{
+    switch (status) {
+    case SafeFile::Status::Ok: return "ok";
+    case SafeFile::Status::Missing: return "missing";
+    case SafeFile::Status::NotRegular: return "not a regular file";
+    case SafeFile::Status::ReadOnly: return "read-only";
+    case SafeFile::Status::NotOwned: return "owned by someone else";
+    case SafeFile::Status::TooLarge: return "too large";
+    case SafeFile::Status::Busy: return "locked by another writer";
+    case SafeFile::Status::Refused: return "refused";
+    case SafeFile::Status::Failed: return "failed";
+    }
+    return "?";
+}
+
+} // namespace platform
+
+#endif

@@ -7,14 +7,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <fcntl.h>
 
 #include "platform/PortalRequest.h"
+#include "platform/PortalToken.h"
 #include "platform/SettingsStore.h"
 
 namespace platform {
@@ -26,8 +24,6 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 constexpr uint kMonitorSources = 1;
 constexpr uint kPointerAsMetadata = 4;
 constexpr uint kPersistUntilRevoked = 2;
-// A restore token is an opaque short text; anything longer is not one.
-constexpr qint64 kMaxTokenBytes = 4096;
 
 uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
 
@@ -80,29 +76,6 @@ std::vector<CastStream> StreamsOf(const QVariant& v)
     }
     arg.endArray();
     return streams;
-}
-
-QString ReadToken()
-{
-    QFile f(ScreenCastPortal::TokenFile());
-    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.read(kMaxTokenBytes + 1)).trimmed().left(int(kMaxTokenBytes));
-}
-
-void WriteToken(const QString& token)
-{
-    const QString file = ScreenCastPortal::TokenFile();
-    if (file.isEmpty() || token.isEmpty() || token.size() > kMaxTokenBytes)
-        return;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile f(file);
-    if (f.open(QIODevice::WriteOnly)) {
-        // It lets a program watch the screen without asking: the user's alone.
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(token.toUtf8() + '\n');
-        f.commit();
-    }
 }
 
 } // namespace
@@ -212,7 +185,7 @@ void ScreenCastPortal::SelectSources()
                         {QStringLiteral("cursor_mode"), kPointerAsMetadata}};
     if (version_ >= 4) {
         options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
-        const QString token = ReadToken();
+        const QString token = Token();
         if (!token.isEmpty())
             options.insert(QStringLiteral("restore_token"), token);
     }
@@ -234,19 +207,21 @@ void ScreenCastPortal::StartSession(const QString& parentWindow)
                                 Fail(QStringLiteral("the screen cast holds no monitor"));
                                 return;
                             }
-                            OpenRemote(std::move(streams), results.value(QStringLiteral("restore_token")).toString());
+                            // Handed back by every start that was given one: the one sent is spent.
+                            KeepToken(results.value(QStringLiteral("restore_token")));
+                            OpenRemote(std::move(streams));
                         });
                     });
 }
 
-void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString& token)
+void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams)
 {
     QDBusMessage open = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast,
                                                        QStringLiteral("OpenPipeWireRemote"));
     open << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap();
     auto* watcher = new QDBusPendingCallWatcher(requests_->Bus().asyncCall(open), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, token, attempt = attempt_, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
+            [this, attempt = attempt_, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 if (!done_ || attempt != attempt_)
                     return;
@@ -263,8 +238,6 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString
                     Fail(QStringLiteral("the screen cast could not be opened"));
                     return;
                 }
-                // Every run hands back a new token; the one it was given is spent.
-                WriteToken(token);
                 started_ = true;
                 Done done = std::move(done_);
                 done_ = nullptr;
@@ -279,6 +252,29 @@ void ScreenCastPortal::Fail(const QString& why)
     Stop();
     if (done)
         done(Result::Failed, {}, why);
+}
+
+QString ScreenCastPortal::Token()
+{
+    if (!tokenRead_) {
+        token_ = ReadPortalToken(TokenFile());
+        tokenRead_ = true;
+    }
+    return token_;
+}
+
+void ScreenCastPortal::KeepToken(const QVariant& token)
+{
+    // A token is a string; anything else in its place (a number, say) is
+    // none, and so is a text no token looks like.
+    if (token.userType() != QMetaType::QString || !PlausiblePortalToken(token.toString()))
+        return;
+    token_ = token.toString();
+    tokenRead_ = true;
+    // A token that cannot be kept (a full disk) leaves the file as it was;
+    // this run still has the new one.
+    if (!WritePortalToken(TokenFile(), token_))
+        qWarning("tinquor: the screen cast's restore token could not be kept in %s", qPrintable(TokenFile()));
 }
 
 void ScreenCastPortal::Stop()

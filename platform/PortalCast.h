@@ -56,14 +56,19 @@ private slots:
 
 private:
     void Fail(const QString& why);
+    QString Token();
+    void KeepToken(const QVariant& token);
     void Step(const QString& stepName, uint response, const QString& error, const std::function<void()>& next);
     void SelectSources();
     void StartSession(const QString& parentWindow);
-    void OpenRemote(std::vector<CastStream> streams, const QString& token);
+    void OpenRemote(std::vector<CastStream> streams);
     void ListenForClose(bool on);
 
     std::unique_ptr<PortalRequests> requests_;
     Done done_;
+    // The latest restore token, once read from its file or handed back.
+    QString token_;
+    bool tokenRead_ = false;
     QString session_;
     QString parentWindow_;
     uint version_ = 0;

@@ -28,6 +28,7 @@ namespace {
 using testsupport::FakeCastPortal;
 using testsupport::MonitorStream;
 const QString kPath = testsupport::kPortalPath;
+using namespace std::chrono_literals;
 
 class PortalCastTest : public ::testing::Test {
 protected:
@@ -228,6 +229,131 @@ TEST_F(PortalCastTest, TheDesktopEndingTheCastIsTold)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !closedWith.isEmpty(); }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(closedWith, QStringList({"the desktop ended the screen cast"}));
+}
+
+TEST_F(PortalCastTest, AStepTheDesktopLeavesUnansweredEndsTheStartOnce)
+{
+    using Mode = FakeCastPortal::Mode;
+    const platform::PortalDeadlines defaults;
+    struct Case {
+        const char* name;
+        std::function<void(FakeCastPortal&)> arrange;
+        platform::PortalDeadlines deadlines;
+        QString why;
+        QString late;  // the step whose answer then comes late
+    };
+    const Case cases[] = {
+        {"no answer to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::Held; },
+         {defaults.dialog, 300ms, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 300 ms", "CreateSession"},
+        {"not even a reply to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::NoReply; },
+         {defaults.dialog, 300ms, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 300 ms", ""},
+        {"no answer to choosing the monitors", [](FakeCastPortal& p) { p.selectMode = Mode::Held; },
+         {defaults.dialog, 300ms, defaults.probe},
+         "the desktop did not answer the request to choose the monitors to share within 300 ms", "SelectSources"},
+        {"the share dialog never answered", [](FakeCastPortal& p) { p.startMode = Mode::Held; },
+         {300ms, defaults.step, defaults.probe},
+         "the desktop did not answer the request to share the screen within 300 ms", "Start"},
+        {"the stream never handed over", [](FakeCastPortal& p) { p.openMode = Mode::NoReply; },
+         {defaults.dialog, 300ms, defaults.probe}, "the desktop did not hand over the shared screen within 300 ms", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCastPortal fresh(*service_);
+        c.arrange(fresh);
+        ASSERT_TRUE(service_->registerObject(kPath, &fresh,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(service_->registerService("org.freedesktop.portal.Desktop"));
+        platform::ScreenCastPortal cast(*client_, c.deadlines);
+        int answers = 0;
+        const auto outcome = Start(&cast, &answers);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+        EXPECT_EQ(outcome->why, c.why);
+        // Whatever the desktop still shows is taken down: the dialog's
+        // request is closed, and so is the session once there is one.
+        if (!c.late.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.requestObject.closed.size() == 1; }, 5000));
+        }
+        if (fresh.calls.size() > 1) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.sessionObject.closed == QStringList{fresh.session}; }, 5000));
+        }
+        // The answer that comes late changes nothing; a session it opens is
+        // closed at once.
+        if (!c.late.isEmpty()) {
+            fresh.SendHeld(c.late);
+            if (c.late == "CreateSession") {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.sessionObject.closed == QStringList{fresh.session}; }, 5000));
+            }
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(fresh.calls.contains("OpenPipeWireRemote") && c.late == "Start") << "nothing goes on after it";
+
+        // Asked again, a desktop that answers now is heard.
+        fresh.createMode = fresh.selectMode = fresh.startMode = fresh.openMode = Mode::AtOnce;
+        fresh.calls.clear();
+        const auto again = Start(&cast);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->result, platform::ScreenCastPortal::Result::Started) << again->why.toStdString();
+        cast.Stop();
+        service_->unregisterService("org.freedesktop.portal.Desktop");
+        service_->unregisterObject(kPath, QDBusConnection::UnregisterTree);
+    }
+}
+
+TEST_F(PortalCastTest, APortalThatNeverSaysWhatItOffersIsGivenUp)
+{
+    testsupport::SilentPortal silent;
+    ASSERT_TRUE(service_->registerVirtualObject(kPath, &silent));
+    ASSERT_TRUE(service_->registerService("org.freedesktop.portal.Desktop"));
+    platform::ScreenCastPortal cast(*client_, {30s, 5s, 300ms});
+    const auto outcome = Start(&cast);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+    EXPECT_EQ(outcome->why, "the desktop portal did not say within 300 ms whether it offers a screen cast");
+    EXPECT_EQ(silent.calls, QStringList{"GetAll"}) << "nothing is asked of the user";
+}
+
+TEST_F(PortalCastTest, MonitorsNoScreenHasAreABadAnswer)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        testsupport::FakeStream stream;
+        bool started;
+    } const cases[] = {
+        {"larger than any screen", MonitorStream(40, 0, 0, kMax, kMax), false},
+        {"wider than any screen", MonitorStream(40, 0, 0, 40000, 1080), false},
+        {"no size at all", MonitorStream(40, 0, 0, 0, 1080), false},
+        {"beyond any desktop's end", MonitorStream(40, kMax, 0, 1920, 1080), false},
+        {"before any desktop's start", MonitorStream(40, 0, kMin, 1920, 1080), false},
+        {"the largest there can be, as far out as can be", MonitorStream(40, -32 * 32768, 32 * 32768, 32768, 32768),
+         true},
+    };
+    StartPortal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal_->streams = {MonitorStream(39, QRect(0, 0, 1920, 1080)), c.stream};
+        portal_->calls.clear();
+        portal_->sessionObject.closed.clear();
+        const auto outcome = Start();
+        ASSERT_TRUE(outcome);
+        if (c.started) {
+            ASSERT_EQ(outcome->result, platform::ScreenCastPortal::Result::Started) << outcome->why.toStdString();
+            ASSERT_EQ(outcome->grant.streams.size(), 2u);
+            EXPECT_EQ(outcome->grant.streams[1].rect, QRect(-32 * 32768, 32 * 32768, 32768, 32768));
+            cast_->Stop();
+        } else {
+            EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+            EXPECT_TRUE(outcome->why.startsWith("the desktop's answer held a monitor no screen has"))
+                << outcome->why.toStdString();
+            EXPECT_EQ(portal_->calls, QStringList({"CreateSession", "SelectSources", "Start"}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closed.size() == 1; }, 5000));
+        service_->unregisterObject(portal_->session);
+    }
 }
 
 // The token file, arranged before a start: what goes to the desktop as the

@@ -195,10 +195,7 @@ void PortalRequests::GiveUp(int id)
     // A late answer is still listened for (see Response), but only for the
     // last few given up.
     constexpr int kLateKept = 8;
-    int given = 0;
-    for (auto p = pending_.rbegin(); p != pending_.rend(); ++p)
-        if (!p->second.done)
-            ++given;
+    auto given = std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !p.second.done; });
     for (auto p = pending_.begin(); p != pending_.end() && given > kLateKept;) {
         if (!p->second.done) {
             StopListening(p->second.path);

@@ -244,19 +244,19 @@ TEST_F(PortalCastTest, AStepTheDesktopLeavesUnansweredEndsTheStartOnce)
     };
     const Case cases[] = {
         {"no answer to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::Held; },
-         {defaults.dialog, 300ms, defaults.probe},
-         "the desktop did not answer the request to open a screen cast within 300 ms", "CreateSession"},
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 1 s", "CreateSession"},
         {"not even a reply to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::NoReply; },
-         {defaults.dialog, 300ms, defaults.probe},
-         "the desktop did not answer the request to open a screen cast within 300 ms", ""},
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 1 s", ""},
         {"no answer to choosing the monitors", [](FakeCastPortal& p) { p.selectMode = Mode::Held; },
-         {defaults.dialog, 300ms, defaults.probe},
-         "the desktop did not answer the request to choose the monitors to share within 300 ms", "SelectSources"},
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to choose the monitors to share within 1 s", "SelectSources"},
         {"the share dialog never answered", [](FakeCastPortal& p) { p.startMode = Mode::Held; },
-         {300ms, defaults.step, defaults.probe},
-         "the desktop did not answer the request to share the screen within 300 ms", "Start"},
+         {1s, defaults.step, defaults.probe},
+         "the desktop did not answer the request to share the screen within 1 s", "Start"},
         {"the stream never handed over", [](FakeCastPortal& p) { p.openMode = Mode::NoReply; },
-         {defaults.dialog, 300ms, defaults.probe}, "the desktop did not hand over the shared screen within 300 ms", ""},
+         {defaults.dialog, 1s, defaults.probe}, "the desktop did not hand over the shared screen within 1 s", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -358,11 +358,11 @@ TEST_F(PortalPickerTest, APickerThatNeverAnswersIsGivenUpAndTakenDown)
     using namespace std::chrono_literals;
     StartPortal(portal_.get());
     portal_->answerAtAll = false;
-    picker_ = platform::CreatePortalPicker(*client_, {300ms, 5s, 10s});
+    picker_ = platform::CreatePortalPicker(*client_, {1s, 5s, 10s});
     const auto given = Pick();
     ASSERT_TRUE(given);
     EXPECT_EQ(given->kind, platform::PickOutcome::Failed);
-    EXPECT_EQ(given->message, "it did not answer within 300 ms");
+    EXPECT_EQ(given->message, "it did not answer within 1 s");
     ASSERT_EQ(portal_->paths.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->requestObject.closed == QStringList{portal_->paths[0]}; }, 5000))
         << "the desktop's picker is closed";

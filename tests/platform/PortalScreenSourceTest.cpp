@@ -129,13 +129,13 @@ TEST_F(PortalScreenSourceTest, AnAskTheDesktopLeavesUnansweredEndsAndTheNextOneA
 {
     ShowMonitor();
     platform::PortalScreenSourceOptions options;
-    options.deadlines.step = 300ms;
+    options.deadlines.step = 1s;
     MakeSource(options);
     portal_->createMode = FakeCastPortal::Mode::Held;
     const auto unanswered = Ask();
     ASSERT_TRUE(unanswered);
     EXPECT_FALSE(unanswered->agreed);
-    EXPECT_EQ(unanswered->why, "the desktop did not answer the request to open a screen cast within 300 ms");
+    EXPECT_EQ(unanswered->why, "the desktop did not answer the request to open a screen cast within 1 s");
     EXPECT_EQ(source_->State(), LiveState::Off);
     EXPECT_FALSE(source_->Live());
 

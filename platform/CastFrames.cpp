@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "colour/ColorPacking.h"
@@ -44,42 +45,97 @@ void CastFrames::Frame::Row(int y, int x, int width, QRgb* out) const
         out[i] = PixelOf(from, layout);
 }
 
+bool PlausibleMonitor(QPoint corner, QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxMonitorSide
+           && size.height() <= kMaxMonitorSide && std::abs(qint64(corner.x())) <= kMaxDesktopReach
+           && std::abs(qint64(corner.y())) <= kMaxDesktopReach;
+}
+
+namespace {
+// A rectangle's sides, counted without overflowing whatever its corners.
+qint64 WidthOf(const QRect& r) { return qint64(r.right()) - r.left() + 1; }
+qint64 HeightOf(const QRect& r) { return qint64(r.bottom()) - r.top() + 1; }
+} // namespace
+
 void CastFrames::SetMonitors(std::vector<QRect> rects)
 {
     ReleaseFrames();
     std::lock_guard lock(mutex_);
     monitors_.clear();
-    for (const QRect& r : rects)
-        monitors_.push_back({r, Frame()});
+    for (const QRect& r : rects) {
+        const bool plausible = WidthOf(r) <= kMaxMonitorSide && HeightOf(r) <= kMaxMonitorSide
+                               && PlausibleMonitor(r.topLeft(), QSize(int(WidthOf(r)), int(HeightOf(r))));
+        monitors_.push_back({plausible ? r : QRect(), Frame(), QString(), false});
+    }
     pointerMonitor_ = -1;
     pointerSeen_ = false;
 }
 
-void CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
+namespace {
+// Why a frame cannot be read; empty when it can.
+QString RefusalOf(const uchar* data, QSize size, int stride)
+{
+    if (!data)
+        return QStringLiteral("it holds no pixels");
+    if (!PlausibleMonitor(QPoint(), size))
+        return QStringLiteral("it is %1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (qint64(stride) < qint64(size.width()) * 4)
+        return QStringLiteral("its rows are shorter than it is wide");
+    return QString();
+}
+} // namespace
+
+bool CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
                            std::function<void()> release)
 {
+    const QString refused = RefusalOf(data, size, stride);
     std::function<void()> previous;
+    bool held = false;
     {
         std::lock_guard lock(mutex_);
-        if (!data || size.isEmpty() || stride < size.width() * 4 || monitor < 0 || monitor >= int(monitors_.size())) {
-            previous = std::move(release);
-        } else {
-            Frame& f = monitors_[size_t(monitor)].frame;
-            previous = std::move(f.release);
-            f = {data, size, stride, layout, std::move(release)};
+        if (monitor >= 0 && monitor < int(monitors_.size())) {
+            Monitor& m = monitors_[size_t(monitor)];
+            previous = std::move(m.frame.release);
+            m.frame = Frame();
+            m.rejected = refused;
+            if (refused.isEmpty()) {
+                m.frame = {data, size, stride, layout, std::move(release)};
+                m.delivered = true;
+                held = true;
+            }
         }
     }
     // No reader can still be on the old frame: they read under the lock.
     if (previous)
         previous();
+    if (!held && release)
+        release();
+    return held;
 }
 
-void CastFrames::PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout)
+bool CastFrames::PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout)
 {
-    if (!data || size.isEmpty() || stride < size.width() * 4)
-        return;
+    if (!RefusalOf(data, size, stride).isEmpty())
+        return HoldFrame(monitor, data, size, stride, layout, nullptr);
     auto copy = std::make_shared<std::vector<uchar>>(data, data + qsizetype(stride) * size.height());
-    HoldFrame(monitor, copy->data(), size, stride, layout, [copy]() mutable { copy.reset(); });
+    return HoldFrame(monitor, copy->data(), size, stride, layout, [copy]() mutable { copy.reset(); });
+}
+
+void CastFrames::RejectFrame(int monitor, const QString& why)
+{
+    std::function<void()> previous;
+    {
+        std::lock_guard lock(mutex_);
+        if (monitor < 0 || monitor >= int(monitors_.size()))
+            return;
+        Monitor& m = monitors_[size_t(monitor)];
+        m.rejected = why;
+        previous = std::move(m.frame.release);
+        m.frame = Frame();
+    }
+    if (previous)
+        previous();
 }
 
 void CastFrames::ReleaseFrames()
@@ -106,6 +162,10 @@ void CastFrames::ForgetFrame(int monitor)
 
 void CastFrames::PutPointer(int monitor, std::optional<QPoint> framePos)
 {
+    // A place no frame can hold is no news of where the pointer is.
+    if (framePos && (framePos->x() < 0 || framePos->y() < 0 || framePos->x() >= kMaxMonitorSide
+                     || framePos->y() >= kMaxMonitorSide))
+        framePos.reset();
     std::lock_guard lock(mutex_);
     if (monitor < 0 || monitor >= int(monitors_.size()))
         return;
@@ -137,6 +197,22 @@ bool CastFrames::Ready() const
     return std::all_of(monitors_.begin(), monitors_.end(), [](const Monitor& m) { return m.frame.Has(); });
 }
 
+QString CastFrames::Rejected() const
+{
+    std::lock_guard lock(mutex_);
+    for (const Monitor& m : monitors_)
+        if (!m.rejected.isEmpty())
+            return m.rejected;
+    return QString();
+}
+
+bool CastFrames::Delivered() const
+{
+    std::lock_guard lock(mutex_);
+    return !monitors_.empty()
+           && std::all_of(monitors_.begin(), monitors_.end(), [](const Monitor& m) { return m.delivered; });
+}
+
 std::optional<QPoint> CastFrames::ToFrame(const Monitor& m, QPoint p) const
 {
     if (!m.frame.Has() || !m.rect.contains(p))
@@ -156,8 +232,13 @@ QPoint CastFrames::ToDesktop(const Monitor& m, QPoint f) const
     return m.rect.topLeft() + QPoint(qFloor(f.x() * sx), qFloor(f.y() * sy));
 }
 
-TColor CastFrames::PixelLocked(QPoint p) const
+TColor CastFrames::PixelLocked(qint64 x, qint64 y) const
 {
+    // Every monitor lies well inside int's range: a point outside it is on none.
+    if (x < -kMaxDesktopReach - kMaxMonitorSide || x > kMaxDesktopReach + kMaxMonitorSide
+        || y < -kMaxDesktopReach - kMaxMonitorSide || y > kMaxDesktopReach + kMaxMonitorSide)
+        return clInvalid;
+    const QPoint p{int(x), int(y)};
     for (const Monitor& m : monitors_)
         if (const auto f = ToFrame(m, p))
             return ColourOf(m.frame.At(*f));
@@ -180,7 +261,7 @@ QPoint CastFrames::Pointer() const
 TColor CastFrames::Pixel(QPoint p) const
 {
     std::lock_guard lock(mutex_);
-    return PixelLocked(p);
+    return PixelLocked(p.x(), p.y());
 }
 
 void CastFrames::Block(QPoint topLeft, int n, TColor* out) const
@@ -188,7 +269,7 @@ void CastFrames::Block(QPoint topLeft, int n, TColor* out) const
     std::lock_guard lock(mutex_);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            out[y * n + x] = PixelLocked(topLeft + QPoint(x, y));
+            out[size_t(y) * size_t(n) + size_t(x)] = PixelLocked(qint64(topLeft.x()) + x, qint64(topLeft.y()) + y);
 }
 
 QPoint CastFrames::PointerAndBlock(int n, TColor* out) const
@@ -198,7 +279,8 @@ QPoint CastFrames::PointerAndBlock(int n, TColor* out) const
     if (pointerMonitor_ < 0) {
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
-                out[y * n + x] = PixelLocked(p + QPoint(x - n / 2, y - n / 2));
+                out[size_t(y) * size_t(n) + size_t(x)] =
+                    PixelLocked(qint64(p.x()) + x - n / 2, qint64(p.y()) + y - n / 2);
         return p;
     }
     // Around the pointer's own frame pixel: its neighbours are the frame's,
@@ -207,15 +289,31 @@ QPoint CastFrames::PointerAndBlock(int n, TColor* out) const
     const QRect frame(QPoint(), m.frame.size);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
+            // The pointer's frame pixel is below kMaxMonitorSide: no block
+            // around it reaches int's limits.
             const QPoint f = pointerFramePos_ + QPoint(x - n / 2, y - n / 2);
-            out[y * n + x] = m.frame.Has() && frame.contains(f) ? ColourOf(m.frame.At(f)) : PixelLocked(ToDesktop(m, f));
+            TColor c = clInvalid;
+            if (m.frame.Has() && frame.contains(f)) {
+                c = ColourOf(m.frame.At(f));
+            } else {
+                const QPoint d = ToDesktop(m, f);
+                c = PixelLocked(d.x(), d.y());
+            }
+            out[size_t(y) * size_t(n) + size_t(x)] = c;
         }
     return p;
 }
 
 QImage CastFrames::Grab(const QRect& rect) const
 {
-    QImage out(rect.size(), QImage::Format_RGB32);
+    // Larger than every desktop there can be: no picture of it is made.
+    constexpr qint64 kMaxSide = 2 * (qint64(kMaxDesktopReach) + kMaxMonitorSide);
+    if (WidthOf(rect) <= 0 || HeightOf(rect) <= 0 || WidthOf(rect) > kMaxSide || HeightOf(rect) > kMaxSide)
+        return QImage();
+    QImage out(int(WidthOf(rect)), int(HeightOf(rect)), QImage::Format_RGB32);
+    // Too large to be made at all: nothing to fill.
+    if (out.isNull())
+        return out;
     out.fill(0xFFFFFFFFu);
     std::lock_guard lock(mutex_);
     for (const Monitor& m : monitors_) {

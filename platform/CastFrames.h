@@ -11,9 +11,14 @@
 // monitor at scale 2 whose desktop rectangle is in logical pixels), desktop
 // points map onto the frame by the ratio of the sizes; the pointer is kept in
 // frame pixels, so the pixel under it is the exact one whatever the scale.
+//
+// A picture that cannot be read is refused: its monitor then shows nothing
+// (not the picture before it) until a readable one comes, and Rejected()
+// says why.
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -25,22 +30,39 @@
 
 namespace platform {
 
+// No monitor is larger than this on a side, and no monitor's corner lies
+// further than kMaxDesktopReach from the desktop's origin (32 of the largest
+// side by side). A size or place beyond is no real one: refused where it
+// comes in, it keeps every sum of pixels and bytes far from overflowing.
+inline constexpr int kMaxMonitorSide = 32768;
+inline constexpr int kMaxDesktopReach = 32 * kMaxMonitorSide;
+
+// Whether a monitor of that place and size can exist.
+bool PlausibleMonitor(QPoint corner, QSize size);
+
 class CastFrames {
 public:
     // How a frame's bytes hold a pixel, in memory order.
     enum class Layout { BGRx, RGBx, xRGB, xBGR };
 
-    // The monitors' desktop rectangles, the primary first. Drops every frame
-    // and the pointer.
+    // The monitors' desktop rectangles, the primary first. Drops every frame,
+    // every refusal and the pointer. A rectangle no monitor can have shows
+    // nothing.
     void SetMonitors(std::vector<QRect> rects);
 
     // Cast side. A frame of `size` pixels, `stride` bytes a row, read where
     // it lies until the next frame of that monitor replaces it; then
-    // `release` runs, on the thread that put the next one in.
-    void HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
+    // `release` runs, on the thread that put the next one in. A frame that
+    // cannot be read (a size no monitor has, rows shorter than it is wide)
+    // is refused as RejectFrame does, and its `release` runs at once: false.
+    bool HoldFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout,
                    std::function<void()> release);
     // The same for a frame the caller does not keep: it is copied.
-    void PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout);
+    bool PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout);
+    // The latest picture of a monitor could not be read, for the reason
+    // given (in words for the user): the picture before it goes back and
+    // readers see nothing of that monitor until the next readable one.
+    void RejectFrame(int monitor, const QString& why);
     // Lets go of every held frame (their release runs here); readers then
     // see nothing until new frames come.
     void ReleaseFrames();
@@ -55,6 +77,10 @@ public:
     std::vector<QRect> Monitors() const;
     // Whether every monitor has a frame and the pointer has been seen.
     bool Ready() const;
+    // Why a monitor's latest picture was refused; empty while no monitor's is.
+    QString Rejected() const;
+    // Whether every monitor has had a readable picture since SetMonitors.
+    bool Delivered() const;
     // The pointer on the desktop; (0, 0) before it has been seen.
     QPoint Pointer() const;
     // The pixel at a desktop point; clInvalid off every frame.
@@ -80,11 +106,13 @@ private:
     struct Monitor {
         QRect rect;
         Frame frame;
+        QString rejected;
+        bool delivered = false;
     };
     // Desktop point to frame pixel of monitor m; nothing when off its frame.
     std::optional<QPoint> ToFrame(const Monitor& m, QPoint p) const;
     QPoint ToDesktop(const Monitor& m, QPoint framePixel) const;
-    TColor PixelLocked(QPoint p) const;
+    TColor PixelLocked(qint64 x, qint64 y) const;
     QPoint PointerLocked() const;
 
     mutable std::mutex mutex_;

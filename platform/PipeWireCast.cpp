@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -48,6 +49,7 @@ struct PipeWireCast::Impl {
         spa_hook listener{};
         QSize size;
         std::optional<CastFrames::Layout> layout;
+        QString unreadable;  // why pictures of the negotiated format cannot be read
         pw_buffer* held = nullptr;  // the picture readers see, kept from PipeWire
     };
 
@@ -82,23 +84,27 @@ struct PipeWireCast::Impl {
             pw_thread_loop_destroy(loop);
     }
 
-    void End()
+    void End(const QString& why)
     {
         if (owner)
-            owner->ended_ = true;
+            owner->End(why);
     }
 
-    static void OnCoreError(void* data, uint32_t id, int, int, const char*)
+    static void OnCoreError(void* data, uint32_t id, int, int, const char* message)
     {
         if (id == PW_ID_CORE)
-            static_cast<Impl*>(data)->End();
+            static_cast<Impl*>(data)->End(
+                QStringLiteral("its connection to PipeWire failed (%1)").arg(QString::fromUtf8(message)));
     }
 
-    static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*)
+    static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char* error)
     {
         auto* s = static_cast<Stream*>(data);
-        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED)
-            s->impl->End();
+        if (state == PW_STREAM_STATE_ERROR)
+            s->impl->End(QStringLiteral("its stream failed (%1)")
+                             .arg(error ? QString::fromUtf8(error) : QStringLiteral("no reason given")));
+        else if (state == PW_STREAM_STATE_UNCONNECTED)
+            s->impl->End(QStringLiteral("its stream was disconnected"));
     }
 
     static void OnParamChanged(void* data, uint32_t id, const spa_pod* param)
@@ -111,10 +117,24 @@ struct PipeWireCast::Impl {
         if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 || mediaType != SPA_MEDIA_TYPE_video
             || mediaSubtype != SPA_MEDIA_SUBTYPE_raw || spa_format_video_raw_parse(param, &info) < 0) {
             s->layout.reset();
+            s->size = QSize();
+            s->unreadable = QStringLiteral("it is not a picture this program reads");
             return;
         }
         s->layout = LayoutOf(info.format);
-        s->size = QSize(int(info.size.width), int(info.size.height));
+        // Checked as the unsigned numbers they are: a size beyond any
+        // monitor's is none.
+        if (info.size.width == 0 || info.size.height == 0 || info.size.width > uint32_t(kMaxMonitorSide)
+            || info.size.height > uint32_t(kMaxMonitorSide)) {
+            s->size = QSize();
+            s->unreadable = QStringLiteral("it is %1 x %2 pixels").arg(info.size.width).arg(info.size.height);
+        } else if (!s->layout) {
+            s->size = QSize(int(info.size.width), int(info.size.height));
+            s->unreadable = QStringLiteral("its pixel format is not one this program reads");
+        } else {
+            s->size = QSize(int(info.size.width), int(info.size.height));
+            s->unreadable.clear();
+        }
 
         // Shared-memory buffers, and the metadata: the header (to skip
         // corrupted buffers) and the pointer.
@@ -134,10 +154,12 @@ struct PipeWireCast::Impl {
         pw_stream_update_params(s->stream, params, 3);
     }
 
+    // Whether a buffer carries a picture (readable or not) rather than the
+    // pointer alone.
     static bool HasPicture(const pw_buffer* b)
     {
         const spa_buffer* buf = b->buffer;
-        if (buf->n_datas < 1 || !buf->datas[0].data || !buf->datas[0].chunk)
+        if (buf->n_datas < 1 || !buf->datas[0].chunk)
             return false;
         const spa_chunk* chunk = buf->datas[0].chunk;
         if (chunk->size == 0 || (chunk->flags & SPA_CHUNK_FLAG_CORRUPTED))
@@ -163,21 +185,42 @@ struct PipeWireCast::Impl {
             frames->PutPointer(s.monitor, std::nullopt);
     }
 
-    // Holds the picture of `b` for the readers: true when it is held (it goes
-    // back to PipeWire when the next picture is held), false when unusable.
-    bool TakePicture(Stream& s, pw_buffer* b)
+    // Why the picture of `b` cannot be read; empty when it can.
+    static QString RefusalOf(const Stream& s, const spa_data& d)
     {
+        if (!s.unreadable.isEmpty())
+            return s.unreadable;
         if (!s.layout || s.size.isEmpty())
-            return false;
-        const spa_data& d = b->buffer->datas[0];
+            return QStringLiteral("it came before its format");
+        if (!d.data)
+            return QStringLiteral("it lies in memory this program cannot read");
         // A picture stored bottom-up (a negative stride) is not one we read.
         if (d.chunk->stride < 0)
-            return false;
+            return QStringLiteral("it is stored bottom-up");
+        const qint64 stride = d.chunk->stride > 0 ? d.chunk->stride : qint64(s.size.width()) * 4;
+        if (stride < qint64(s.size.width()) * 4)
+            return QStringLiteral("its rows are shorter than it is wide");
+        const uint64_t offset = d.chunk->offset % std::max<uint32_t>(d.maxsize, 1);
+        const uint64_t needed = offset + uint64_t(stride) * uint64_t(s.size.height() - 1) + uint64_t(s.size.width()) * 4;
+        if (needed > d.maxsize)
+            return QStringLiteral("it is smaller than its size says");
+        return QString();
+    }
+
+    // Holds the picture of `b` for the readers until the next picture is
+    // held; then it goes back to PipeWire. A picture that cannot be read is
+    // refused and goes back at once, and so does the one before it.
+    void TakePicture(Stream& s, pw_buffer* b)
+    {
+        const spa_data& d = b->buffer->datas[0];
+        const QString refused = RefusalOf(s, d);
+        if (!refused.isEmpty()) {
+            frames->RejectFrame(s.monitor, refused);
+            pw_stream_queue_buffer(s.stream, b);
+            return;
+        }
         const int stride = d.chunk->stride > 0 ? d.chunk->stride : s.size.width() * 4;
         const uint64_t offset = d.chunk->offset % std::max<uint32_t>(d.maxsize, 1);
-        const uint64_t needed = offset + uint64_t(stride) * (s.size.height() - 1) + uint64_t(s.size.width()) * 4;
-        if (stride < s.size.width() * 4 || needed > d.maxsize)
-            return false;
         Stream* stream = &s;
         // Set first: a frame the readers cannot take goes back at once, and
         // its release clears this again.
@@ -188,7 +231,6 @@ struct PipeWireCast::Impl {
                                   stream->held = nullptr;
                               pw_stream_queue_buffer(stream->stream, b);
                           });
-        return true;
     }
 
     static void OnRemoveBuffer(void* data, pw_buffer* b)
@@ -216,8 +258,8 @@ struct PipeWireCast::Impl {
                 pw_stream_queue_buffer(s->stream, b);
             }
         }
-        if (newest && !s->impl->TakePicture(*s, newest))
-            pw_stream_queue_buffer(s->stream, newest);
+        if (newest)
+            s->impl->TakePicture(*s, newest);
     }
 };
 
@@ -252,8 +294,25 @@ PipeWireCast::PipeWireCast(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 PipeWireCast::~PipeWireCast() { impl_.reset(); }
 
+QString PipeWireCast::WhyEnded() const
+{
+    std::lock_guard lock(mutex_);
+    return whyEnded_;
+}
+
+void PipeWireCast::End(const QString& why)
+{
+    {
+        std::lock_guard lock(mutex_);
+        // The first cause; what follows from it says less.
+        if (whyEnded_.isEmpty())
+            whyEnded_ = why;
+    }
+    ended_ = true;
+}
+
 std::unique_ptr<PipeWireCast> PipeWireCast::Open(int fd, const std::vector<unsigned>& nodes, CastFrames& frames,
-                                                 QString* why)
+                                                 int framesPerSecond, QString* why)
 {
     auto fail = [&](const char* text) -> std::unique_ptr<PipeWireCast> {
         if (why)
@@ -291,9 +350,9 @@ std::unique_ptr<PipeWireCast> PipeWireCast::Open(int fd, const std::vector<unsig
     pw_core_add_listener(im.core, &im.coreListener, &kCoreEvents, &im);
 
     spa_rectangle defaultSize = SPA_RECTANGLE(1920, 1080), minSize = SPA_RECTANGLE(1, 1),
-                  maxSize = SPA_RECTANGLE(16384, 16384);
-    // The ticks read every 25 ms: more pictures than that are wasted copies.
-    spa_fraction defaultRate = SPA_FRACTION(40, 1), minRate = SPA_FRACTION(0, 1), maxRate = SPA_FRACTION(1000, 1);
+                  maxSize = SPA_RECTANGLE(kMaxMonitorSide, kMaxMonitorSide);
+    const uint32_t rate = uint32_t(std::clamp(framesPerSecond, 1, 1000));
+    spa_fraction defaultRate = SPA_FRACTION(rate, 1), minRate = SPA_FRACTION(0, 1), maxRate = SPA_FRACTION(1000, 1);
     for (size_t i = 0; i < nodes.size(); ++i) {
         auto s = std::make_unique<Impl::Stream>();
         s->impl = &im;

@@ -7,14 +7,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <fcntl.h>
 
-#include "platform/PortalRequest.h"
+#include "platform/CastFrames.h"
+#include "platform/PortalToken.h"
 #include "platform/SettingsStore.h"
 
 namespace platform {
@@ -26,8 +24,11 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 constexpr uint kMonitorSources = 1;
 constexpr uint kPointerAsMetadata = 4;
 constexpr uint kPersistUntilRevoked = 2;
-// A restore token is an opaque short text; anything longer is not one.
-constexpr qint64 kMaxTokenBytes = 4096;
+
+QString NoAnswer(const QString& request, std::chrono::milliseconds deadline)
+{
+    return QStringLiteral("the desktop did not answer the request to %1 within %2").arg(request, DeadlineText(deadline));
+}
 
 uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
 
@@ -55,7 +56,8 @@ std::optional<QPoint> PairOf(const QVariant& v)
 }
 
 // The streams of a started cast, a(ua{sv}): a node and its monitor's place.
-std::vector<CastStream> StreamsOf(const QVariant& v)
+// Nothing, with `bad` set, when a stream tells of a monitor no screen has.
+std::vector<CastStream> StreamsOf(const QVariant& v, QString* bad)
 {
     std::vector<CastStream> streams;
     if (!v.canConvert<QDBusArgument>())
@@ -74,41 +76,32 @@ std::vector<CastStream> StreamsOf(const QVariant& v)
         const auto size = PairOf(props.value(QStringLiteral("size")));
         CastStream s;
         s.node = node;
-        if (size && size->x() > 0 && size->y() > 0)
-            s.rect = QRect(position.value_or(QPoint()), QSize(size->x(), size->y()));
+        if (size) {
+            // Checked before a rectangle is made of them: its far corner
+            // would overflow.
+            const QPoint corner = position.value_or(QPoint());
+            const QSize extent(size->x(), size->y());
+            if (!PlausibleMonitor(corner, extent)) {
+                *bad = QStringLiteral("the desktop's answer held a monitor no screen has (%1 x %2 pixels at %3, %4)")
+                           .arg(extent.width())
+                           .arg(extent.height())
+                           .arg(corner.x())
+                           .arg(corner.y());
+                arg.endArray();
+                return {};
+            }
+            s.rect = QRect(corner, extent);
+        }
         streams.push_back(s);
     }
     arg.endArray();
     return streams;
 }
 
-QString ReadToken()
-{
-    QFile f(ScreenCastPortal::TokenFile());
-    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.read(kMaxTokenBytes + 1)).trimmed().left(int(kMaxTokenBytes));
-}
-
-void WriteToken(const QString& token)
-{
-    const QString file = ScreenCastPortal::TokenFile();
-    if (file.isEmpty() || token.isEmpty() || token.size() > kMaxTokenBytes)
-        return;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile f(file);
-    if (f.open(QIODevice::WriteOnly)) {
-        // It lets a program watch the screen without asking: the user's alone.
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(token.toUtf8() + '\n');
-        f.commit();
-    }
-}
-
 } // namespace
 
-ScreenCastPortal::ScreenCastPortal(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), requests_(std::make_unique<PortalRequests>(bus))
+ScreenCastPortal::ScreenCastPortal(const QDBusConnection& bus, const PortalDeadlines& deadlines, QObject* parent)
+    : QObject(parent), requests_(std::make_unique<PortalRequests>(bus)), deadlines_(deadlines)
 {
 }
 
@@ -142,14 +135,14 @@ void ScreenCastPortal::Start(const QString& parentWindow, Done done)
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("GetAll"));
     get << kScreenCast;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kPortalProbeTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, int(deadlines_.probe.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, attempt = attempt_](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         if (!done_ || attempt != attempt_)
             return;
         const QDBusPendingReply<QVariantMap> reply = *w;
         if (reply.isError()) {
-            Fail(PortalProbeFailure(reply.error(), QStringLiteral("screen cast")));
+            Fail(PortalProbeFailure(reply.error(), QStringLiteral("screen cast"), deadlines_.probe));
             return;
         }
         const QVariantMap props = reply.value();
@@ -167,7 +160,8 @@ void ScreenCastPortal::Start(const QString& parentWindow, Done done)
             return;
         }
         requests_->Call(kScreenCast, QStringLiteral("CreateSession"), {},
-                        {{QStringLiteral("session_handle_token"), requests_->Token()}},
+                        {{QStringLiteral("session_handle_token"), requests_->Token()}}, deadlines_.step,
+                        NoAnswer(QStringLiteral("open a screen cast"), deadlines_.step),
                         [this](uint response, const QVariantMap& results, const QString& error) {
                             Step(QStringLiteral("opening a session"), response, error, [this, results] {
                                 session_ = PathOf(results.value(QStringLiteral("session_handle")));
@@ -212,12 +206,13 @@ void ScreenCastPortal::SelectSources()
                         {QStringLiteral("cursor_mode"), kPointerAsMetadata}};
     if (version_ >= 4) {
         options.insert(QStringLiteral("persist_mode"), kPersistUntilRevoked);
-        const QString token = ReadToken();
+        const QString token = Token();
         if (!token.isEmpty())
             options.insert(QStringLiteral("restore_token"), token);
     }
     requests_->Call(kScreenCast, QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(session_))},
-                    options, [this](uint response, const QVariantMap&, const QString& error) {
+                    options, deadlines_.step, NoAnswer(QStringLiteral("choose the monitors to share"), deadlines_.step),
+                    [this](uint response, const QVariantMap&, const QString& error) {
                         Step(QStringLiteral("choosing the monitors"), response, error,
                              [this] { StartSession(parentWindow_); });
                     });
@@ -226,33 +221,49 @@ void ScreenCastPortal::SelectSources()
 void ScreenCastPortal::StartSession(const QString& parentWindow)
 {
     requests_->Call(kScreenCast, QStringLiteral("Start"),
-                    {QVariant::fromValue(QDBusObjectPath(session_)), parentWindow}, {},
+                    {QVariant::fromValue(QDBusObjectPath(session_)), parentWindow}, {}, deadlines_.dialog,
+                    NoAnswer(QStringLiteral("share the screen"), deadlines_.dialog),
                     [this](uint response, const QVariantMap& results, const QString& error) {
                         Step(QStringLiteral("starting"), response, error, [this, results] {
-                            std::vector<CastStream> streams = StreamsOf(results.value(QStringLiteral("streams")));
+                            QString bad;
+                            std::vector<CastStream> streams = StreamsOf(results.value(QStringLiteral("streams")), &bad);
+                            if (!bad.isEmpty()) {
+                                Fail(bad);
+                                return;
+                            }
                             if (streams.empty()) {
                                 Fail(QStringLiteral("the screen cast holds no monitor"));
                                 return;
                             }
-                            OpenRemote(std::move(streams), results.value(QStringLiteral("restore_token")).toString());
+                            // Handed back by every start that was given one: the one sent is spent.
+                            KeepToken(results.value(QStringLiteral("restore_token")));
+                            OpenRemote(std::move(streams));
                         });
                     });
 }
 
-void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString& token)
+void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams)
 {
     QDBusMessage open = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast,
                                                        QStringLiteral("OpenPipeWireRemote"));
     open << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap();
-    auto* watcher = new QDBusPendingCallWatcher(requests_->Bus().asyncCall(open), this);
+    auto* watcher = new QDBusPendingCallWatcher(requests_->Bus().asyncCall(open, int(deadlines_.step.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, token, attempt = attempt_, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
+            [this, attempt = attempt_, streams = std::move(streams)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 if (!done_ || attempt != attempt_)
                     return;
                 const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-                if (reply.isError() || !reply.value().isValid()) {
-                    Fail(reply.isError() ? reply.error().message() : QStringLiteral("the desktop gave no screen cast to read"));
+                if (reply.isError()) {
+                    const QDBusError::ErrorType type = reply.error().type();
+                    Fail(type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut
+                             ? QStringLiteral("the desktop did not hand over the shared screen within %1")
+                                   .arg(DeadlineText(deadlines_.step))
+                             : reply.error().message());
+                    return;
+                }
+                if (!reply.value().isValid()) {
+                    Fail(QStringLiteral("the desktop gave no screen cast to read"));
                     return;
                 }
                 // The reply's descriptor closes with it: the receiver gets its own.
@@ -263,8 +274,6 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams, const QString
                     Fail(QStringLiteral("the screen cast could not be opened"));
                     return;
                 }
-                // Every run hands back a new token; the one it was given is spent.
-                WriteToken(token);
                 started_ = true;
                 Done done = std::move(done_);
                 done_ = nullptr;
@@ -281,11 +290,38 @@ void ScreenCastPortal::Fail(const QString& why)
         done(Result::Failed, {}, why);
 }
 
+QString ScreenCastPortal::Token()
+{
+    if (!tokenRead_) {
+        token_ = ReadPortalToken(TokenFile());
+        tokenRead_ = true;
+    }
+    return token_;
+}
+
+void ScreenCastPortal::KeepToken(const QVariant& token)
+{
+    // A token is a string; anything else in its place (a number, say) is
+    // none, and so is a text no token looks like.
+    if (token.userType() != QMetaType::QString || !PlausiblePortalToken(token.toString()))
+        return;
+    token_ = token.toString();
+    tokenRead_ = true;
+    // A token that cannot be kept (a full disk) leaves the file as it was;
+    // this run still has the new one.
+    if (!WritePortalToken(TokenFile(), token_))
+        qWarning("tinquor: the screen cast's restore token could not be kept in %s", qPrintable(TokenFile()));
+}
+
 void ScreenCastPortal::Stop()
 {
     started_ = false;
     requests_->Abandon();
     ++attempt_;
+    if (Done done = std::move(done_)) {
+        done_ = nullptr;
+        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, QStringLiteral("the screen cast was stopped")); });
+    }
     if (session_.isEmpty())
         return;
     ListenForClose(false);

@@ -33,7 +33,9 @@ std::optional<int> Channel(double v)
 
 class PortalPicker : public DesktopPicker {
 public:
-    explicit PortalPicker(const QDBusConnection& bus) : requests_(bus) {}
+    PortalPicker(const QDBusConnection& bus, const PortalDeadlines& deadlines) : requests_(bus), deadlines_(deadlines)
+    {
+    }
 
     void Probe(std::function<void(bool, const QString&)> done) override
     {
@@ -46,12 +48,13 @@ public:
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << kScreenshot << QStringLiteral("version");
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kPortalProbeTimeoutMs), &requests_);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &requests_, [done](QDBusPendingCallWatcher* w) {
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, int(deadlines_.probe.count())), &requests_);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &requests_,
+                         [done, deadline = deadlines_.probe](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QDBusVariant> reply = *w;
             if (reply.isError())
-                done(false, PortalProbeFailure(reply.error(), QStringLiteral("colour picker")));
+                done(false, PortalProbeFailure(reply.error(), QStringLiteral("colour picker"), deadline));
             else if (reply.value().variant().toUInt() < 2)
                 done(false, QStringLiteral("the desktop portal is too old to offer its colour picker"));
             else
@@ -65,7 +68,8 @@ public:
             QTimer::singleShot(0, &requests_, [done] { done({PickOutcome::Failed, 0, QStringLiteral("it is already up")}); });
             return;
         }
-        requests_.Call(kScreenshot, QStringLiteral("PickColor"), {parentWindow}, {},
+        requests_.Call(kScreenshot, QStringLiteral("PickColor"), {parentWindow}, {}, deadlines_.dialog,
+                       QStringLiteral("it did not answer within %1").arg(DeadlineText(deadlines_.dialog)),
                        [done](uint response, const QVariantMap& results, const QString& error) {
                            done(Outcome(response, results, error));
                        });
@@ -87,13 +91,14 @@ private:
     }
 
     PortalRequests requests_;
+    PortalDeadlines deadlines_;
 };
 
 } // namespace
 
-std::unique_ptr<DesktopPicker> CreatePortalPicker(const QDBusConnection& bus)
+std::unique_ptr<DesktopPicker> CreatePortalPicker(const QDBusConnection& bus, const PortalDeadlines& deadlines)
 {
-    return std::make_unique<PortalPicker>(bus);
+    return std::make_unique<PortalPicker>(bus, deadlines);
 }
 
 std::optional<QRgb> ColourFromPortalResults(const QVariantMap& results)

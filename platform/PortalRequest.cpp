@@ -8,7 +8,9 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace platform {
 
@@ -25,14 +27,23 @@ const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const char* const kResponseSlot = SLOT(Response(uint, QVariantMap, QDBusMessage));
 } // namespace
 
-QString PortalProbeFailure(const QDBusError& e, const QString& offering)
+QString DeadlineText(std::chrono::milliseconds deadline)
+{
+    if (deadline.count() % 1000 == 0)
+        return QStringLiteral("%1 s").arg(deadline.count() / 1000);
+    return QStringLiteral("%1 ms").arg(deadline.count());
+}
+
+QString PortalProbeFailure(const QDBusError& e, const QString& offering, std::chrono::milliseconds deadline)
 {
     switch (e.type()) {
     case QDBusError::ServiceUnknown:
+        return QStringLiteral("no desktop portal answers");
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return QStringLiteral("no desktop portal answers");
+        return QStringLiteral("the desktop portal did not say within %1 whether it offers a %2")
+            .arg(DeadlineText(deadline), offering);
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownProperty:
     case QDBusError::UnknownObject:
@@ -59,8 +70,13 @@ PortalRequests::~PortalRequests()
 
 QString PortalRequests::Token() { return QStringLiteral("tinquor%1").arg(NextToken()); }
 
+bool PortalRequests::Waiting() const
+{
+    return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return bool(p.second.done); });
+}
+
 void PortalRequests::Call(const QString& interface, const QString& method, const QVariantList& args,
-                          QVariantMap options, Done done)
+                          QVariantMap options, std::chrono::milliseconds deadline, const QString& late, Done done)
 {
     const int id = ++serial_;
     pending_[id] = {QString(), std::move(done)};
@@ -81,15 +97,18 @@ void PortalRequests::Call(const QString& interface, const QString& method, const
     for (const QVariant& a : args)
         call << a;
     call << options;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* w) {
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, int(deadline.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id, late](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const auto it = pending_.find(id);
         if (it == pending_.end())
             return;
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
         if (reply.isError()) {
-            Finish(id, 2, {}, reply.error().message());
+            const QDBusError::ErrorType type = reply.error().type();
+            const bool noAnswer = type == QDBusError::NoReply || type == QDBusError::Timeout
+                                  || type == QDBusError::TimedOut;
+            Finish(id, 2, {}, noAnswer ? late : reply.error().message());
             return;
         }
         // Older portals choose the path themselves.
@@ -98,17 +117,43 @@ void PortalRequests::Call(const QString& interface, const QString& method, const
             StopListening(it->second.path);
             it->second.path = handle;
             Listen(handle);
+            // Given up before its path was known: the close went elsewhere.
+            if (!it->second.done)
+                CloseRequest(handle);
         }
+    });
+    QTimer::singleShot(deadline, this, [this, id, late] {
+        const auto it = pending_.find(id);
+        if (it == pending_.end() || !it->second.done)
+            return;
+        Done done = std::move(it->second.done);
+        GiveUp(id);
+        done(2, {}, late);
     });
 }
 
 void PortalRequests::Response(uint response, const QVariantMap& results, const QDBusMessage& message)
 {
-    for (const auto& [id, p] : pending_)
-        if (p.path == message.path()) {
-            Finish(id, response, results, QString());
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->second.path != message.path())
+            continue;
+        if (it->second.done) {
+            Finish(it->first, response, results, QString());
             return;
         }
+        // The answer to a request given up: nothing waits for it, and a
+        // session it opened would stay open (the desktop showing the screen
+        // shared) with nobody to close it.
+        StopListening(it->second.path);
+        pending_.erase(it);
+        const QVariant session = results.value(QStringLiteral("session_handle"));
+        const QString path = session.userType() == qMetaTypeId<QDBusObjectPath>() ? session.value<QDBusObjectPath>().path()
+                                                                                : session.toString();
+        if (response == 0 && !path.isEmpty())
+            bus_.send(QDBusMessage::createMethodCall(kPortalService, path, QStringLiteral("org.freedesktop.portal.Session"),
+                                                     QStringLiteral("Close")));
+        return;
+    }
 }
 
 void PortalRequests::Listen(const QString& path)
@@ -122,6 +167,12 @@ void PortalRequests::StopListening(const QString& path)
         bus_.disconnect(kPortalService, path, kRequest, QStringLiteral("Response"), this, kResponseSlot);
 }
 
+void PortalRequests::CloseRequest(const QString& path)
+{
+    if (!path.isEmpty())
+        bus_.send(QDBusMessage::createMethodCall(kPortalService, path, kRequest, QStringLiteral("Close")));
+}
+
 void PortalRequests::Finish(int id, uint response, const QVariantMap& results, const QString& error)
 {
     const auto it = pending_.find(id);
@@ -130,14 +181,40 @@ void PortalRequests::Finish(int id, uint response, const QVariantMap& results, c
     StopListening(it->second.path);
     Done done = std::move(it->second.done);
     pending_.erase(it);
-    done(response, results, error);
+    if (done)
+        done(response, results, error);
+}
+
+void PortalRequests::GiveUp(int id)
+{
+    const auto it = pending_.find(id);
+    if (it == pending_.end())
+        return;
+    it->second.done = nullptr;
+    CloseRequest(it->second.path);
+    // A late answer is still listened for (see Response), but only for the
+    // last few given up.
+    constexpr int kLateKept = 8;
+    auto given = std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !p.second.done; });
+    for (auto p = pending_.begin(); p != pending_.end() && given > kLateKept;) {
+        if (!p->second.done) {
+            StopListening(p->second.path);
+            p = pending_.erase(p);
+            --given;
+        } else {
+            ++p;
+        }
+    }
 }
 
 void PortalRequests::Abandon()
 {
+    std::vector<int> ids;
     for (const auto& [id, p] : pending_)
-        StopListening(p.path);
-    pending_.clear();
+        if (p.done)
+            ids.push_back(id);
+    for (int id : ids)
+        GiveUp(id);
 }
 
 void PortalRequests::FailAll(const QString& why)
@@ -145,6 +222,7 @@ void PortalRequests::FailAll(const QString& why)
     std::vector<int> ids;
     for (const auto& [id, p] : pending_)
         ids.push_back(id);
+    // Given-up requests go quietly: the portal that would answer them is gone.
     for (int id : ids)
         Finish(id, 2, {}, why);
 }

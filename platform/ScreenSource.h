@@ -31,7 +31,10 @@ public:
     // cast the user approves in the desktop's own dialog): whether this one
     // can ask, and the asking. `done` runs once, later, on the asking thread:
     // whether the desktop agreed (the source turns live with its first
-    // pictures) and, when not, why.
+    // pictures) and, when not, why; a desktop that does not answer in time
+    // counts as not agreeing ("the desktop did not answer the request to
+    // share the screen within 30 s"). Asked again while an answer is
+    // awaited, the second ask is turned down at once.
     virtual bool CanAskToGoLive() const { return false; }
     virtual void AskToGoLive(const QString& parentWindow, std::function<void(bool agreed, const QString& why)> done)
     {
@@ -40,6 +43,39 @@ public:
     }
     // Why a source that was live is no longer; empty while it is.
     virtual QString WhyNotLive() const { return QString(); }
+
+    // Where a source that reads the desktop only once the desktop allows it
+    // stands, for the window to react to (polled, as Live() is). Live() is
+    // true exactly in Live.
+    enum class LiveState {
+        // Reading the desktop.
+        Live,
+        // Nothing to read from: never asked, being asked, refused, or the
+        // asking failed (AskToGoLive's `done` said why). WhyNotLive is empty.
+        Off,
+        // The desktop agreed; its first pictures and the pointer have not
+        // come yet. WhyNotLive is empty.
+        Starting,
+        // The latest picture of a monitor could not be read: nothing of it is
+        // shown (not the picture before it). Live again by itself with the
+        // next readable picture. WhyNotLive says why ("the screen cast's
+        // latest picture could not be read: its rows are shorter than it is
+        // wide").
+        PicturesRejected,
+        // The cast ended after it started (the user stopped sharing, the
+        // desktop restarted): asking again may start a new one. WhyNotLive
+        // says why ("the desktop ended the screen cast", "the screen cast
+        // stopped", or PipeWire's reason).
+        Ended,
+        // The cast delivered no readable picture of every monitor within a
+        // few seconds of starting (no picture format or memory both sides
+        // know, only pictures it cannot read, nothing at all): the source has
+        // closed it and its portal session (the desktop no longer shows the
+        // screen shared). Asking again would end the same way: pick through
+        // the desktop's own picker. WhyNotLive says why.
+        CannotDeliver,
+    };
+    virtual LiveState State() const { return Live() ? LiveState::Live : LiveState::Off; }
 
     // Pointer position on the screen.
     virtual QPoint CursorPos() = 0;

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
+
+#include <QString>
 
 #include "colour/ColorPacking.h"
 #include "platform/CastFrames.h"
@@ -164,6 +167,89 @@ TEST(CastFrames, AHeldFrameGoesBackWhenTheNextComesOrAllAreLetGo)
     // A frame that cannot be read goes back at once.
     frames.HoldFrame(0, first.data(), QSize(2, 1), 4, CastFrames::Layout::BGRx, [&released] { released.push_back(9); });
     EXPECT_EQ(released.back(), 9);
+}
+
+TEST(CastFrames, SizesAndPlacesNoMonitorHasReadNothingAndReturnAtOnce)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    CastFrames frames;
+    // A real monitor beside two no screen has. The rectangles are given by
+    // their corners: a size would overflow before they are made.
+    const QRect huge(QPoint(4, 0), QPoint(kMax - 1, kMax - 1)), everything(QPoint(kMin, kMin), QPoint(kMax, kMax));
+    frames.SetMonitors({QRect(0, 0, 4, 4), huge, everything});
+    EXPECT_EQ(frames.Monitors(), std::vector<QRect>({QRect(0, 0, 4, 4), QRect(), QRect()}));
+    Put(frames, 0, QSize(4, 4), 1);
+    std::vector<uchar> pixels(16, 0x40);
+
+    // Frames of sizes no monitor has, or rows that cannot hold them.
+    const struct {
+        QSize size;
+        int stride;
+        QString why;
+    } frameCases[] = {
+        {QSize(kMax, 1), 4, "it is 2147483647 x 1 pixels"},
+        {QSize(1, kMax), 4, "it is 1 x 2147483647 pixels"},
+        {QSize(32769, 1), 32769 * 4, "it is 32769 x 1 pixels"},
+        {QSize(0, 4), 16, "it is 0 x 4 pixels"},
+        {QSize(4, 4), kMin, "its rows are shorter than it is wide"},
+    };
+    for (const auto& c : frameCases) {
+        EXPECT_FALSE(frames.PutFrame(0, pixels.data(), c.size, c.stride, CastFrames::Layout::BGRx)) << c.why.toStdString();
+        EXPECT_EQ(frames.Rejected(), c.why);
+        EXPECT_EQ(frames.Pixel(QPoint(2, 0)), clInvalid) << c.why.toStdString();
+    }
+
+    // Reads at the ends of int's range: nothing there, and no sum overflows.
+    Put(frames, 0, QSize(4, 4), 1);
+    frames.PutPointer(0, QPoint(kMax, kMax));
+    EXPECT_FALSE(frames.Ready()) << "a pointer no frame can hold is no pointer";
+    frames.PutPointer(0, QPoint(3, 3));
+    TColor block[25];
+    frames.Block(QPoint(kMax - 2, kMax - 2), 5, block);
+    EXPECT_EQ(std::count(std::begin(block), std::end(block), clInvalid), 25);
+    frames.Block(QPoint(kMin, kMin), 5, block);
+    EXPECT_EQ(std::count(std::begin(block), std::end(block), clInvalid), 25);
+    EXPECT_EQ(frames.PointerAndBlock(5, block), QPoint(3, 3));
+    EXPECT_EQ(block[12], RGBColor(3, 3, 1));
+    EXPECT_EQ(frames.Pixel(QPoint(kMax, kMin)), clInvalid);
+
+    // Pictures of the whole of such a desktop are not made at all; a real
+    // part of it still reads.
+    EXPECT_TRUE(frames.Grab(everything).isNull());
+    EXPECT_TRUE(frames.Grab(huge).isNull());
+    const QImage part = frames.Grab(QRect(2, 0, 4, 1));
+    ASSERT_EQ(part.size(), QSize(4, 1));
+    EXPECT_EQ(part.pixel(1, 0), qRgb(3, 0, 1));
+    EXPECT_EQ(part.pixel(2, 0), 0xFFFFFFFFu);
+}
+
+TEST(CastFrames, ARefusedFrameTakesThePictureBeforeItAwayUntilTheNextGoodOne)
+{
+    CastFrames frames;
+    frames.SetMonitors({QRect(0, 0, 4, 4), QRect(4, 0, 4, 4)});
+    EXPECT_FALSE(frames.Delivered());
+    Put(frames, 0, QSize(4, 4), 1);
+    EXPECT_FALSE(frames.Delivered()) << "every monitor";
+    Put(frames, 1, QSize(4, 4), 2);
+    frames.PutPointer(0, QPoint(1, 1));
+    EXPECT_TRUE(frames.Ready());
+    EXPECT_TRUE(frames.Delivered());
+
+    std::vector<int> released;
+    const std::array<uchar, 64> bytes{};
+    frames.HoldFrame(1, bytes.data(), QSize(4, 4), 16, CastFrames::Layout::BGRx, [&] { released.push_back(1); });
+    frames.RejectFrame(1, "it is stored bottom-up");
+    EXPECT_EQ(released, std::vector<int>({1})) << "the picture before goes back";
+    EXPECT_EQ(frames.Rejected(), "it is stored bottom-up");
+    EXPECT_EQ(frames.Pixel(QPoint(5, 1)), clInvalid);
+    EXPECT_EQ(frames.Pixel(QPoint(1, 1)), RGBColor(1, 1, 1)) << "the other monitor is not touched";
+    EXPECT_FALSE(frames.Ready());
+    EXPECT_TRUE(frames.Delivered()) << "it did deliver once";
+
+    Put(frames, 1, QSize(4, 4), 3);
+    EXPECT_TRUE(frames.Rejected().isEmpty());
+    EXPECT_EQ(frames.Pixel(QPoint(5, 1)), RGBColor(1, 1, 3));
+    EXPECT_TRUE(frames.Ready());
 }
 
 TEST(CastFrames, ReadsNeverSeeHalfAFrame)

@@ -1,178 +1,40 @@
 // The screen cast through the portal, against a portal of the test's own on
-// a private bus: what is asked at each step, what the answers become, the
-// restore token kept between runs, and the end of a cast by the desktop.
-#include <QDBusArgument>
+// a private bus: what is asked at each step, what the answers become (and
+// the lack of one), the restore token kept between runs, and the end of a
+// cast by the desktop.
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusUnixFileDescriptor>
+#include <QDir>
 #include <QFile>
-#include <QObject>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
+#include <limits>
 #include <optional>
 
 #include "platform/PortalCast.h"
+#include "tests/platform/FakePortal.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-struct FakeStream {
-    uint node = 0;
-    QVariantMap props;
-};
-
-QDBusArgument& operator<<(QDBusArgument& a, const FakeStream& s)
-{
-    a.beginStructure();
-    a << s.node << s.props;
-    a.endStructure();
-    return a;
-}
-const QDBusArgument& operator>>(const QDBusArgument& a, FakeStream& s)
-{
-    a.beginStructure();
-    a >> s.node >> s.props;
-    a.endStructure();
-    return a;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(FakeStream)
-
-namespace {
-
-QVariant Pair(int a, int b)
-{
-    QDBusArgument arg;
-    arg.beginStructure();
-    arg << a << b;
-    arg.endStructure();
-    return QVariant::fromValue(arg);
-}
-
-FakeStream Monitor(uint node, QRect r)
-{
-    return {node, {{"position", Pair(r.x(), r.y())}, {"size", Pair(r.width(), r.height())}, {"source_type", 1u}}};
-}
-
-const char* const kPath = "/org/freedesktop/portal/desktop";
-
-// The session object's own interface: Close.
-class FakeSession : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
-public:
-    int closes = 0;
-public slots:
-    void Close() { ++closes; }
-};
-
-class FakeCastPortal : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.ScreenCast")
-    Q_PROPERTY(uint AvailableSourceTypes MEMBER sourceTypes)
-    Q_PROPERTY(uint AvailableCursorModes MEMBER cursorModes)
-    Q_PROPERTY(uint version MEMBER version)
-public:
-    explicit FakeCastPortal(QDBusConnection bus) : bus_(bus) {}
-
-    uint sourceTypes = 7;
-    uint cursorModes = 7;
-    uint version = 4;
-    // The answer to each step; Start's results.
-    uint createAnswer = 0, selectAnswer = 0, startAnswer = 0;
-    QList<FakeStream> streams{Monitor(40, QRect(0, 0, 1920, 1080)), Monitor(41, QRect(1920, 0, 1280, 1024))};
-    QString newToken = "token-1";
-
-    FakeSession sessionObject;
-    QStringList calls;
-    QVariantMap selectOptions;
-    QString parentSeen;
-    QString session;
-
-public slots:
-    QDBusObjectPath CreateSession(const QVariantMap& options, const QDBusMessage& message)
-    {
-        calls << "CreateSession";
-        session = QString("/org/freedesktop/portal/desktop/session/%1/%2")
-                      .arg(Sender(message), options.value("session_handle_token").toString());
-        bus_.registerObject(session, &sessionObject, QDBusConnection::ExportAllSlots);
-        return Answer(message, options, createAnswer, {{"session_handle", session}});
-    }
-    QDBusObjectPath SelectSources(const QDBusObjectPath& s, const QVariantMap& options, const QDBusMessage& message)
-    {
-        calls << "SelectSources";
-        selectOptions = options;
-        EXPECT_EQ(s.path(), session);
-        return Answer(message, options, selectAnswer, {});
-    }
-    QDBusObjectPath Start(const QDBusObjectPath& s, const QString& parent, const QVariantMap& options,
-                          const QDBusMessage& message)
-    {
-        calls << "Start";
-        parentSeen = parent;
-        EXPECT_EQ(s.path(), session);
-        QVariantMap results{{"streams", QVariant::fromValue(streams)}};
-        if (!newToken.isEmpty())
-            results.insert("restore_token", newToken);
-        return Answer(message, options, startAnswer, results);
-    }
-    QDBusUnixFileDescriptor OpenPipeWireRemote(const QDBusObjectPath&, const QVariantMap&)
-    {
-        calls << "OpenPipeWireRemote";
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        QDBusUnixFileDescriptor fd(fds[0]);
-        close(fds[0]);
-        close(fds[1]);
-        return fd;
-    }
-
-    // The desktop ends the session (the user stops sharing).
-    void CloseSession()
-    {
-        QDBusMessage closed = QDBusMessage::createSignal(session, "org.freedesktop.portal.Session", "Closed");
-        closed << QVariantMap();
-        bus_.send(closed);
-    }
-
-private:
-    static QString Sender(const QDBusMessage& m)
-    {
-        QString s = m.service().mid(1);
-        return s.replace('.', '_');
-    }
-    QDBusObjectPath Answer(const QDBusMessage& message, const QVariantMap& options, uint response,
-                           const QVariantMap& results)
-    {
-        const QString path = QString("/org/freedesktop/portal/desktop/request/%1/%2")
-                                 .arg(Sender(message), options.value("handle_token").toString());
-        QTimer::singleShot(0, this, [this, path, response, results] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
-            signal << response << results;
-            bus_.send(signal);
-        });
-        return QDBusObjectPath(path);
-    }
-
-    QDBusConnection bus_;
-};
+using testsupport::FakeCastPortal;
+using testsupport::MonitorStream;
+const QString kPath = testsupport::kPortalPath;
+using namespace std::chrono_literals;
 
 class PortalCastTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qDBusRegisterMetaType<FakeStream>();
-        qDBusRegisterMetaType<QList<FakeStream>>();
+        testsupport::RegisterFakeStream();
         bus_ = new testsupport::PrivateBus;
     }
     static void TearDownTestSuite()
@@ -216,21 +78,39 @@ protected:
         platform::CastGrant grant;
         QString why;
     };
-    std::optional<Outcome> Start()
+    // Starts `cast` (by default the fixture's), waits for its one answer
+    // and counts the answers in `answers`.
+    std::optional<Outcome> Start(platform::ScreenCastPortal* cast = nullptr, int* answers = nullptr)
     {
-        std::optional<Outcome> outcome;
-        cast_->Start("x11:1e00003", [&](platform::ScreenCastPortal::Result r, const platform::CastGrant& g,
-                                        const QString& why) { outcome = Outcome{r, g, why}; });
-        QTest::qWaitFor([&] { return outcome.has_value(); }, 15000);
-        if (outcome && outcome->grant.pipeWireFd >= 0)
-            fds_.push_back(outcome->grant.pipeWireFd);
-        return outcome;
+        auto outcome = std::make_shared<std::optional<Outcome>>();
+        auto count = std::make_shared<int>(0);
+        (cast ? cast : cast_.get())
+            ->Start("x11:1e00003", [outcome, count](platform::ScreenCastPortal::Result r, const platform::CastGrant& g,
+                                                    const QString& why) {
+                ++*count;
+                *outcome = Outcome{r, g, why};
+            });
+        // One answer only, however long one waits.
+        if (QTest::qWaitFor([&] { return outcome->has_value(); }, 15000))
+            QTest::qWait(50);
+        if (answers)
+            *answers = *count;
+        else
+            EXPECT_EQ(*count, 1);
+        if (*outcome && (*outcome)->grant.pipeWireFd >= 0)
+            fds_.push_back((*outcome)->grant.pipeWireFd);
+        return *outcome;
     }
 
     QString StoredToken()
     {
         QFile f(platform::ScreenCastPortal::TokenFile());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    }
+    QByteArray TokenFileBytes()
+    {
+        QFile f(platform::ScreenCastPortal::TokenFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
     }
 
     ~PortalCastTest() override
@@ -274,7 +154,7 @@ TEST_F(PortalCastTest, CastsEveryMonitorWithThePointerAndKeepsTheTokenForTheNext
     // The next run (a new session) hands the token back and keeps the new one.
     const QString firstSession = portal_->session;
     cast_->Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closes == 1; }, 5000)) << "stopping closes the session";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closed.size() == 1; }, 5000)) << "stopping closes the session";
     service_->unregisterObject(firstSession);
     portal_->calls.clear();
     portal_->newToken = "token-2";
@@ -322,7 +202,7 @@ TEST_F(PortalCastTest, RefusalsAndFailuresStartNothing)
         // A session that was opened is closed again, so the desktop shows no
         // sharing left behind.
         QTest::qWait(100);
-        EXPECT_EQ(fresh.sessionObject.closes, fresh.calls.isEmpty() ? 0 : 1);
+        EXPECT_EQ(fresh.sessionObject.closed.size(), fresh.calls.isEmpty() ? 0 : 1);
         service_->unregisterObject(fresh.session);
         service_->unregisterObject(kPath);
     }
@@ -351,6 +231,284 @@ TEST_F(PortalCastTest, TheDesktopEndingTheCastIsTold)
     EXPECT_EQ(closedWith, QStringList({"the desktop ended the screen cast"}));
 }
 
+TEST_F(PortalCastTest, AStepTheDesktopLeavesUnansweredEndsTheStartOnce)
+{
+    using Mode = FakeCastPortal::Mode;
+    const platform::PortalDeadlines defaults;
+    struct Case {
+        const char* name;
+        std::function<void(FakeCastPortal&)> arrange;
+        platform::PortalDeadlines deadlines;
+        QString why;
+        QString late;  // the step whose answer then comes late
+    };
+    const Case cases[] = {
+        {"no answer to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::Held; },
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 1 s", "CreateSession"},
+        {"not even a reply to opening a session", [](FakeCastPortal& p) { p.createMode = Mode::NoReply; },
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to open a screen cast within 1 s", ""},
+        {"no answer to choosing the monitors", [](FakeCastPortal& p) { p.selectMode = Mode::Held; },
+         {defaults.dialog, 1s, defaults.probe},
+         "the desktop did not answer the request to choose the monitors to share within 1 s", "SelectSources"},
+        {"the share dialog never answered", [](FakeCastPortal& p) { p.startMode = Mode::Held; },
+         {1s, defaults.step, defaults.probe},
+         "the desktop did not answer the request to share the screen within 1 s", "Start"},
+        {"the stream never handed over", [](FakeCastPortal& p) { p.openMode = Mode::NoReply; },
+         {defaults.dialog, 1s, defaults.probe}, "the desktop did not hand over the shared screen within 1 s", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCastPortal fresh(*service_);
+        c.arrange(fresh);
+        ASSERT_TRUE(service_->registerObject(kPath, &fresh,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(service_->registerService("org.freedesktop.portal.Desktop"));
+        platform::ScreenCastPortal cast(*client_, c.deadlines);
+        int answers = 0;
+        const auto outcome = Start(&cast, &answers);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+        EXPECT_EQ(outcome->why, c.why);
+        // Whatever the desktop still shows is taken down: the dialog's
+        // request is closed, and so is the session once there is one.
+        if (!c.late.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.requestObject.closed.size() == 1; }, 5000));
+        }
+        if (fresh.calls.size() > 1) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.sessionObject.closed == QStringList{fresh.session}; }, 5000));
+        }
+        // The answer that comes late changes nothing; a session it opens is
+        // closed at once.
+        if (!c.late.isEmpty()) {
+            fresh.SendHeld(c.late);
+            if (c.late == "CreateSession") {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.sessionObject.closed == QStringList{fresh.session}; }, 5000));
+            }
+            QTest::qWait(100);
+        }
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(fresh.calls.contains("OpenPipeWireRemote") && c.late == "Start") << "nothing goes on after it";
+
+        // Asked again, a desktop that answers now is heard.
+        fresh.createMode = fresh.selectMode = fresh.startMode = fresh.openMode = Mode::AtOnce;
+        fresh.calls.clear();
+        const auto again = Start(&cast);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->result, platform::ScreenCastPortal::Result::Started) << again->why.toStdString();
+        cast.Stop();
+        service_->unregisterService("org.freedesktop.portal.Desktop");
+        service_->unregisterObject(kPath, QDBusConnection::UnregisterTree);
+    }
+}
+
+TEST_F(PortalCastTest, APortalThatNeverSaysWhatItOffersIsGivenUp)
+{
+    testsupport::SilentPortal silent;
+    ASSERT_TRUE(service_->registerVirtualObject(kPath, &silent));
+    ASSERT_TRUE(service_->registerService("org.freedesktop.portal.Desktop"));
+    platform::ScreenCastPortal cast(*client_, {30s, 5s, 300ms});
+    const auto outcome = Start(&cast);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+    EXPECT_EQ(outcome->why, "the desktop portal did not say within 300 ms whether it offers a screen cast");
+    EXPECT_EQ(silent.calls, QStringList{"GetAll"}) << "nothing is asked of the user";
+}
+
+TEST_F(PortalCastTest, MonitorsNoScreenHasAreABadAnswer)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        testsupport::FakeStream stream;
+        bool started;
+    } const cases[] = {
+        {"larger than any screen", MonitorStream(40, 0, 0, kMax, kMax), false},
+        {"wider than any screen", MonitorStream(40, 0, 0, 40000, 1080), false},
+        {"no size at all", MonitorStream(40, 0, 0, 0, 1080), false},
+        {"beyond any desktop's end", MonitorStream(40, kMax, 0, 1920, 1080), false},
+        {"before any desktop's start", MonitorStream(40, 0, kMin, 1920, 1080), false},
+        {"the largest there can be, as far out as can be", MonitorStream(40, -32 * 32768, 32 * 32768, 32768, 32768),
+         true},
+    };
+    StartPortal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal_->streams = {MonitorStream(39, QRect(0, 0, 1920, 1080)), c.stream};
+        portal_->calls.clear();
+        portal_->sessionObject.closed.clear();
+        const auto outcome = Start();
+        ASSERT_TRUE(outcome);
+        if (c.started) {
+            ASSERT_EQ(outcome->result, platform::ScreenCastPortal::Result::Started) << outcome->why.toStdString();
+            ASSERT_EQ(outcome->grant.streams.size(), 2u);
+            EXPECT_EQ(outcome->grant.streams[1].rect, QRect(-32 * 32768, 32 * 32768, 32768, 32768));
+            cast_->Stop();
+        } else {
+            EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Failed);
+            EXPECT_TRUE(outcome->why.startsWith("the desktop's answer held a monitor no screen has"))
+                << outcome->why.toStdString();
+            EXPECT_EQ(portal_->calls, QStringList({"CreateSession", "SelectSources", "Start"}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closed.size() == 1; }, 5000));
+        service_->unregisterObject(portal_->session);
+    }
+}
+
+// The token file, arranged before a start: what goes to the desktop as the
+// token to restore, and what the file is afterwards.
+struct TokenFileCase {
+    const char* name;
+    std::function<void(const QString& file, const QString& folder)> arrange;
+    QString sent;  // the restore token sent; empty for none
+    // What is at the file's name afterwards: "token-1" (the new token) or
+    // what was there, untouched.
+    bool replaced;
+};
+
+TEST_F(PortalCastTest, TheTokenFileIsTrustedOnlyAsTheUsersOwnRegularFile)
+{
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const TokenFileCase cases[] = {
+        {"a token of the user's own", [&](const QString& file, const QString&) { write(file, "token-0\n"); },
+         "token-0", true},
+        {"a link to another file of the user's",
+         [&](const QString& file, const QString& folder) {
+             write(folder + "/bashrc", "export-PATH=/home/user/bin");
+             ASSERT_EQ(::symlink(QFile::encodeName(folder + "/bashrc").constData(), QFile::encodeName(file).constData()), 0);
+         },
+         "", false},
+        {"a FIFO nobody writes to",
+         [](const QString& file, const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); },
+         "", false},
+        {"100 MB of text",
+         [&](const QString& file, const QString&) {
+             write(file, QByteArray(8192, 'a'));
+             ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), 100'000'000), 0);
+         },
+         "", true},
+        {"longer than any token", [&](const QString& file, const QString&) { write(file, QByteArray(1025, 'b') + "\n"); },
+         "", true},
+        {"text that is no token", [&](const QString& file, const QString&) { write(file, "two words\n"); }, "", true},
+    };
+    StartPortal();
+    for (const TokenFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString file = platform::ScreenCastPortal::TokenFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        c.arrange(file, config.path());
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &before), 0);
+
+        platform::ScreenCastPortal cast(*client_);
+        const auto outcome = Start(&cast);
+        ASSERT_TRUE(outcome);
+        ASSERT_EQ(outcome->result, platform::ScreenCastPortal::Result::Started) << outcome->why.toStdString();
+        EXPECT_EQ(portal_->selectOptions.value("restore_token").toString(), c.sent);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        QFile linked(config.path() + "/bashrc");
+        if (linked.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(linked.readAll(), "export-PATH=/home/user/bin") << "nothing is written through a link";
+        }
+        if (c.replaced) {
+            EXPECT_TRUE(S_ISREG(after.st_mode));
+            EXPECT_EQ(after.st_mode & 0777, 0600u);
+            EXPECT_EQ(StoredToken(), "token-1");
+        } else {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "left where it was";
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        cast.Stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closed.contains(portal_->session); }, 5000));
+        service_->unregisterObject(portal_->session);
+    }
+}
+
+TEST_F(PortalCastTest, AnotherUsersTokenFileIsNotTrusted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    StartPortal();
+    const QString file = platform::ScreenCastPortal::TokenFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("token-of-another\n");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    const auto outcome = Start();
+    ASSERT_TRUE(outcome);
+    ASSERT_EQ(outcome->result, platform::ScreenCastPortal::Result::Started);
+    EXPECT_FALSE(portal_->selectOptions.contains("restore_token"));
+    EXPECT_EQ(StoredToken(), "token-of-another") << "nor overwritten";
+}
+
+TEST_F(PortalCastTest, KeepingTheNewTokenNeverLosesTheOldOne)
+{
+    enum Disk { Plain, Full, ReadOnly };
+    struct Case {
+        const char* name;
+        QVariant newToken;
+        Disk disk;
+    } const cases[] = {
+        {"a full disk", "token-1", Full},
+        {"a read-only disk", "token-1", ReadOnly},
+        {"a token that is a number", QVariant(42u), Plain},
+        {"a token longer than any", QString(1025, 'c'), Plain},
+        {"a token of two lines", "token\nrm", Plain},
+    };
+    StartPortal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<testsupport::SmallTmpfs> fs;
+        QTemporaryDir plain;
+        QString config = plain.path();
+        if (c.disk != Plain) {
+            fs = std::make_unique<testsupport::SmallTmpfs>(64);
+            if (!fs->Mounted()) {
+                std::cout << "skipped: no small disk of the test's own: " << fs->Why().toStdString() << "\n";
+                continue;
+            }
+            config = fs->Path();
+        }
+        qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+        const QString file = platform::ScreenCastPortal::TokenFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("token-0\n");
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        if (c.disk == Full)
+            fs->Fill(0);
+        if (c.disk == ReadOnly) {
+            ASSERT_TRUE(fs->MakeReadOnly()) << fs->Why().toStdString();
+        }
+        portal_->newToken = c.newToken;
+
+        platform::ScreenCastPortal cast(*client_);
+        const auto outcome = Start(&cast);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->result, platform::ScreenCastPortal::Result::Started) << outcome->why.toStdString();
+        EXPECT_EQ(portal_->selectOptions.value("restore_token").toString(), "token-0");
+        EXPECT_EQ(TokenFileBytes(), "token-0\n");
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "nothing left beside it";
+        cast.Stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->sessionObject.closed.contains(portal_->session); }, 5000));
+        service_->unregisterObject(portal_->session);
+    }
+}
+
 } // namespace
 
-#include "PortalCastTest.moc"

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/PortalPicker.h"
+#include "tests/platform/FakePortal.h"
 #include "tests/support/PrivateBus.h"
 
 namespace {
@@ -71,6 +72,7 @@ public slots:
                                  : answer.ownHandle;
         lastPath_ = path;
         paths << path;
+        bus_.registerObject(path, &requestObject, QDBusConnection::ExportAllSlots);
         if (answerAtOnce) {
             // Before the reply: a portal may answer that fast.
             SendAnswer();
@@ -91,6 +93,7 @@ public:
     }
     QStringList paths;
     bool answerAtOnce = false;
+    testsupport::FakeRequests requestObject;
 
 private:
     QDBusConnection bus_;
@@ -348,6 +351,61 @@ TEST_F(PortalPickerTest, ASecondPickWhileTheFirstIsUpIsTurnedAway)
     EXPECT_EQ(second->kind, platform::PickOutcome::Failed);
     EXPECT_FALSE(first) << "the first pick is still waiting for the user";
     EXPECT_EQ(portal_->calls, 1);
+}
+
+TEST_F(PortalPickerTest, APickerThatNeverAnswersIsGivenUpAndTakenDown)
+{
+    using namespace std::chrono_literals;
+    StartPortal(portal_.get());
+    portal_->answerAtAll = false;
+    picker_ = platform::CreatePortalPicker(*client_, {1s, 5s, 10s});
+    const auto given = Pick();
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(given->message, "it did not answer within 1 s");
+    ASSERT_EQ(portal_->paths.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->requestObject.closed == QStringList{portal_->paths[0]}; }, 5000))
+        << "the desktop's picker is closed";
+
+    // The next pick is the desktop's again, and the late colour of the one
+    // given up goes nowhere.
+    portal_->answer.results = ColourResults(0.0, 1.0, 0.0);
+    int calls = 0;
+    std::optional<platform::PickOutcome> next;
+    picker_->Pick("", [&](const platform::PickOutcome& o) {
+        ++calls;
+        next = o;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal_->calls == 2; }, 5000)) << "not turned away as already up";
+    portal_->SendAnswerTo(portal_->paths[0], ColourResults(1.0, 0.0, 0.0));
+    QTest::qWait(100);
+    EXPECT_FALSE(next);
+    portal_->SendAnswerTo(portal_->paths[1], ColourResults(0.0, 1.0, 0.0));
+    ASSERT_TRUE(WaitFor(next));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(next->kind, platform::PickOutcome::Picked);
+    EXPECT_EQ(next->colour, qRgb(0, 255, 0));
+}
+
+TEST_F(PortalPickerTest, AProbeThatNeverAnswersEnds)
+{
+    using namespace std::chrono_literals;
+    testsupport::SilentPortal silent;
+    ASSERT_TRUE(service_->registerVirtualObject(kPath, &silent));
+    ASSERT_TRUE(service_->registerService(kService));
+    picker_ = platform::CreatePortalPicker(*client_, {30s, 5s, 300ms});
+    int calls = 0;
+    std::optional<std::pair<bool, QString>> result;
+    picker_->Probe([&](bool available, const QString& why) {
+        ++calls;
+        result.emplace(available, why);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 15000));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result->first);
+    EXPECT_EQ(result->second, "the desktop portal did not say within 300 ms whether it offers a colour picker");
 }
 
 } // namespace

@@ -90,6 +90,19 @@ void SmallTmpfs::Fill(qint64 leave)
     ::close(fd);
 }
 
+bool SmallTmpfs::MakeReadOnly()
+{
+    if (!mounted_)
+        return false;
+    if (::mount("tinquor-test", path_.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                nullptr)
+        != 0) {
+        why_ = QString("cannot mount it read-only (%1)").arg(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 void RunChildSuites(const QString& filter, const QList<QPair<QString, QString>>& env, int tests)
 {
     QProcess child;

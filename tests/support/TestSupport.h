@@ -48,6 +48,9 @@ public:
     const QString& Path() const { return path_; }
     // Takes the free space with a filler file, leaving at most `leave` bytes.
     void Fill(qint64 leave = 0);
+    // Mounts it again read-only: every write fails, whoever writes. False,
+    // with Why() set, when it cannot.
+    bool MakeReadOnly();
 
 private:
     QString path_;

@@ -405,7 +405,7 @@ void TMainForm::FormCreate()
     });
     live_ = new TLiveSource(platform::Screen(), [this] { return platform::PortalWindowHandle(this); }, this);
     connect(live_, &TLiveSource::StateChanged, this, [this](TLiveSource::State state) { ShowLiveState(state); });
-    connect(live_, &TLiveSource::AskRefused, this, [this](const QString& why) {
+    connect(live_, &TLiveSource::CastRefused, this, [this](const QString& why) {
         // The line says what to do; its hint says why following did not start.
         if (!live_->Following())
             LabelNetscapeColor->setToolTip(Capitalised(why));
@@ -492,6 +492,11 @@ const char* TMainForm::LiveStoppedText()
     return "Live sampling stopped: press the pick button to start it again";
 }
 
+const char* TMainForm::LivePausedText()
+{
+    return "Live sampling paused: the desktop's latest picture cannot be read";
+}
+
 void TMainForm::ShowLiveState(TLiveSource::State state)
 {
     switch (state) {
@@ -511,10 +516,19 @@ void TMainForm::ShowLiveState(TLiveSource::State state)
         suiButton1->setToolTip("Asking the desktop for its colour picker...");
         break;
     case TLiveSource::State::DesktopPicks:
+        // Told first of all while nothing was read yet; after a screen cast
+        // that could not deliver, what it showed goes.
+        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+            overlay->close();
+        ShowNothingRead(NoLiveSamplingText());
+        LabelNetscapeColor->setToolTip(Capitalised(live_->WhyNoCast()));
         PickButtonReady();
         break;
     case TLiveSource::State::NoPicker:
-        SayInInfoLine(NoPickerText());
+        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+            overlay->close();
+        ShowNothingRead(NoPickerText());
+        LabelNetscapeColor->setToolTip(Capitalised(live_->WhyNoCast()));
         suiButton1->setEnabled(false);
         suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and "
                                + live_->Reason());
@@ -528,6 +542,12 @@ void TMainForm::ShowLiveState(TLiveSource::State state)
         LabelNetscapeColor->setToolTip(Capitalised(live_->Reason()));
         suiButton1->setEnabled(true);
         suiButton1->setToolTip("Start following the pointer again");
+        break;
+    case TLiveSource::State::Paused:
+        // Nothing shown that was not read; following again by itself.
+        ShowNothingRead(LivePausedText());
+        LabelNetscapeColor->setToolTip(Capitalised(live_->Reason()));
+        suiButton1->setEnabled(live_->HasDesktopPicker());
         break;
     }
 }

@@ -178,6 +178,8 @@ public:
     static const char* NoPickerText();
     // What the info line says when live sampling has stopped.
     static const char* LiveStoppedText();
+    // What it says while the desktop's pictures cannot be read.
+    static const char* LivePausedText();
     // The desktop's own picker is up, asked by the pick button.
     bool DesktopPickerUp() const { return model_.PickUnderWay() == TColourModel::Pick::Desktop; }
 

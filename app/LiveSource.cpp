@@ -93,7 +93,8 @@ void TLiveSource::AskToFollow(bool pickIfRefused)
             self->castWait_ = 0ms;
             return;
         }
-        emit self->AskRefused(why);
+        self->whyNoCast_ = why;
+        emit self->CastRefused(why);
         // Refused: the desktop's own picker is what is left.
         if (pickIfRefused)
             self->PickThroughDesktop();
@@ -102,16 +103,43 @@ void TLiveSource::AskToFollow(bool pickIfRefused)
 
 void TLiveSource::Tick()
 {
-    const bool live = screen_.Live();
-    if (live == Following())
+    using Source = platform::ScreenSource::LiveState;
+    const Source source = screen_.State();
+    const bool followed = state_ == State::Following || state_ == State::Paused;
+    switch (source) {
+    case Source::Live:
+        if (state_ != State::Following) {
+            castWait_ = -1ms;
+            whyNoCast_.clear();
+            SetState(State::Following);
+        }
         return;
-    if (live) {
+    case Source::PicturesRejected:
+        // Nothing of it is shown until a picture can be read again; while a
+        // new cast has shown nothing yet, it is simply not followed yet.
+        if (state_ == State::Following)
+            SetState(State::Paused, screen_.WhyNotLive());
+        return;
+    case Source::CannotDeliver:
+        // Closed for good, with its session: asking again would end the same
+        // way, so the desktop's own picker picks from now on.
         castWait_ = -1ms;
-        SetState(State::Following);
+        if (whyNoCast_ != screen_.WhyNotLive()) {
+            whyNoCast_ = screen_.WhyNotLive();
+            if (followed || state_ == State::Stopped)
+                SetState(picker_ ? State::DesktopPicks : State::NoPicker, reason_);
+            emit CastRefused(whyNoCast_);
+        }
+        return;
+    case Source::Ended:
+    case Source::Off:
+    case Source::Starting:
+        if (followed) {
+            const QString why = screen_.WhyNotLive();
+            SetState(State::Stopped, why.isEmpty() ? QStringLiteral("the desktop ended it") : why);
+        }
         return;
     }
-    const QString why = screen_.WhyNotLive();
-    SetState(State::Stopped, why.isEmpty() ? QStringLiteral("the desktop ended it") : why);
 }
 
 bool TLiveSource::RepaintForFirstPicture(std::chrono::milliseconds tick)

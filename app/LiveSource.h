@@ -35,6 +35,8 @@ public:
         NoPicker,      // nothing to read and nothing to pick with (Reason() says why)
         Stopped,       // was following until the desktop ended it (Reason() says why);
                        // the next press of the pick button asks again
+        Paused,        // following, but the latest pictures cannot be read (Reason()
+                       // says why); following again with the next readable one
     };
     // What a press of the pick button leads to.
     enum class Press {
@@ -60,6 +62,12 @@ public:
     State state() const { return state_; }
     bool Following() const { return state_ == State::Following; }
     QString Reason() const { return reason_; }
+    // Why the screen is not followed through a screen cast, where the desktop
+    // did not agree, did not answer, or the cast gave nothing to read; empty
+    // when nothing went wrong.
+    QString WhyNoCast() const { return whyNoCast_; }
+    // The desktop offers its own colour picker.
+    bool HasDesktopPicker() const { return picker_ != nullptr; }
     // A request to follow through a screen cast is under way.
     bool Asking() const { return asking_; }
     // The desktop's picker is up.
@@ -76,8 +84,9 @@ public:
 
 signals:
     void StateChanged(TLiveSource::State state);
-    // The desktop did not agree to a screen cast, or the request failed.
-    void AskRefused(const QString& why);
+    // The desktop did not agree to a screen cast, did not answer, or the cast
+    // could not deliver a picture (WhyNoCast() says so too).
+    void CastRefused(const QString& why);
     void DesktopPickStarted();
     void DesktopPickEnded(const platform::PickOutcome& outcome);
 
@@ -93,6 +102,7 @@ private:
     platform::DesktopPicker* picker_ = nullptr;
     State state_ = State::Following;
     QString reason_;
+    QString whyNoCast_;
     bool asking_ = false;
     bool pickerUp_ = false;
     bool closed_ = false;

@@ -238,14 +238,23 @@ public:
         answer = std::move(done);
     }
     QString WhyNotLive() const override { return why; }
-    void Answer(bool agreed)
+    LiveState State() const override { return state ? *state : FakeScreenSource::State(); }
+    void Answer(bool agreed, const QString& refusal = "the screen cast was not allowed")
     {
         ASSERT_TRUE(answer);
         auto done = std::move(answer);
         answer = nullptr;
-        done(agreed, agreed ? QString() : QString("the screen cast was not allowed"));
+        done(agreed, agreed ? QString() : refusal);
+    }
+    // Where the cast stands, as the screen-cast source tells it.
+    void Stand(LiveState s, const QString& reason = QString())
+    {
+        state = s;
+        live = s == LiveState::Live;
+        why = reason;
     }
 
+    std::optional<LiveState> state;
     bool live = false;
     int asks = 0;
     QString parent, why;
@@ -391,6 +400,85 @@ TEST_F(ScreenCastTest, ADesktopPickWhileFollowingShowsThePickedColourInTheSwatch
         EXPECT_EQ(f.MagPnl->Color(), RGBColor(20, 160, 150)) << method;
         EXPECT_EQ(f.Edit2->text(), "20, 160, 150     ") << method;
     }
+}
+
+TEST_F(ScreenCastTest, PicturesThatCannotBeReadPauseFollowingUntilOneCan)
+{
+    using LiveState = platform::ScreenSource::LiveState;
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->Stand(LiveState::Live);
+    f.PickTmrTimer();
+    ASSERT_EQ(f.MagPnl->Color(), RGBColor(200, 100, 50));
+
+    cast_->Stand(LiveState::PicturesRejected, "the screen cast's latest picture could not be read: it is 0 x 0 pixels");
+    f.PickTmrTimer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LivePausedText());
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(),
+              "The screen cast's latest picture could not be read: it is 0 x 0 pixels");
+    const QColor back = f.palette().color(QPalette::Window);
+    EXPECT_EQ(f.MagPnl->Color(), RGBColor(back.red(), back.green(), back.blue())) << "no colour it did not read";
+    // A press picks through the desktop's picker; it does not ask again.
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 1);
+    EXPECT_EQ(picker_->picks, 1);
+    picker_->Answer(platform::PickOutcome::Cancelled);
+
+    screen_ = cast_;
+    SetPixel(300, 200, RGBColor(1, 2, 3));
+    cast_->Stand(LiveState::Live);
+    f.PickTmrTimer();
+    EXPECT_TRUE(f.Label5->isVisibleTo(&f));
+    EXPECT_EQ(f.MagPnl->Color(), RGBColor(1, 2, 3)) << "following again";
+}
+
+TEST_F(ScreenCastTest, ACastThatCannotDeliverFallsBackToTheDesktopsPickerAndSaysWhy)
+{
+    using LiveState = platform::ScreenSource::LiveState;
+    // Stopped, asked again, agreed, and then nothing readable came.
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->Stand(LiveState::Live);
+    f.PickTmrTimer();
+    cast_->Stand(LiveState::Ended, "the desktop ended the screen cast");
+    f.PickTmrTimer();
+    ASSERT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
+    f.suiButton1->click();
+    ASSERT_EQ(cast_->asks, 2);
+    cast_->Answer(true);
+    cast_->Stand(LiveState::Starting);
+    f.PickTmrTimer();
+    cast_->Stand(LiveState::CannotDeliver, "the screen cast sent no picture this program can read within 10 s");
+    f.PickTmrTimer();
+    f.Timer1Timer();
+    EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()));
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The screen cast sent no picture this program can read within 10 s");
+    EXPECT_TRUE(f.suiButton1->isEnabled());
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 2) << "not asked again: it would end the same way";
+    EXPECT_EQ(picker_->picks, 1);
+}
+
+TEST_F(ScreenCastTest, AnAskTheDesktopNeverAnsweredLeavesTheButtonWorking)
+{
+    using LiveState = platform::ScreenSource::LiveState;
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->Stand(LiveState::Live);
+    f.PickTmrTimer();
+    cast_->Stand(LiveState::Ended, "the desktop ended the screen cast");
+    f.PickTmrTimer();
+    f.suiButton1->click();
+    ASSERT_EQ(cast_->asks, 2);
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 2) << "one ask at a time";
+    // The source gives up on the desktop and says so.
+    cast_->Answer(false, "the desktop did not answer the request to share the screen within 30 s");
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The desktop did not answer the request to share the screen within 30 s");
+    ASSERT_EQ(picker_->picks, 1) << "the desktop's picker is what is left, as after a refusal";
+    picker_->Answer(platform::PickOutcome::Cancelled);
+    f.suiButton1->click();
+    EXPECT_EQ(cast_->asks, 3) << "the button asks again";
 }
 
 TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)

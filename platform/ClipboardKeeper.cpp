@@ -40,20 +40,6 @@ std::string ThisProgram()
     return n > 0 ? std::string(path, std::size_t(n)) : std::string();
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const ssize_t n = write(fd, text.data() + at, text.size() - at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += std::size_t(n);
-    }
-    return true;
-}
-
 // Whether an X server answers at DISPLAY: Qt's xcb platform ends the process
 // when it cannot connect.
 bool XDisplayAnswers()
@@ -69,6 +55,20 @@ bool XDisplayAnswers()
 }
 
 } // namespace
+
+bool WriteAllTo(int fd, const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += std::size_t(n);
+    }
+    return true;
+}
 
 bool KeepOnClipboard(const std::string& text, std::string& why)
 {
@@ -115,7 +115,7 @@ bool KeepOnClipboard(const std::string& text, std::string& why)
     struct sigaction ignore {}, before {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &before);
-    WriteAll(input[1], text);
+    WriteAllTo(input[1], text);
     close(input[1]);
     sigaction(SIGPIPE, &before, nullptr);
 

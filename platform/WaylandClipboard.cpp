@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include <cerrno>
 #include <unistd.h>
 
 namespace platform {
@@ -81,23 +80,10 @@ struct Session {
     bool done = false;
 };
 
-void WriteAll(int fd, const std::string& text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const ssize_t n = write(fd, text.data() + at, text.size() - at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        at += std::size_t(n);
-    }
-}
-
 // Source events.
 void Send(void* data, wl_proxy*, const char*, int32_t fd)
 {
-    WriteAll(fd, *static_cast<Session*>(data)->text);
+    WriteAllTo(fd, *static_cast<Session*>(data)->text);
     close(fd);
 }
 void Cancelled(void* data, wl_proxy*) { static_cast<Session*>(data)->done = true; }

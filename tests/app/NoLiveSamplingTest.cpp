@@ -279,6 +279,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return cast_->asks == 1; }, 2000));
         return f;
     }
+    // The window once it has followed the cast and the desktop has ended it.
+    TMainForm& StoppedAfterFollowing()
+    {
+        using LiveState = platform::ScreenSource::LiveState;
+        TMainForm& f = Asked();
+        cast_->Answer(true);
+        cast_->Stand(LiveState::Live);
+        f.PickTmrTimer();
+        cast_->Stand(LiveState::Ended, "the desktop ended the screen cast");
+        f.PickTmrTimer();
+        EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
+        return f;
+    }
     CastScreen* cast_ = nullptr;
 };
 
@@ -436,13 +449,7 @@ TEST_F(ScreenCastTest, ACastThatCannotDeliverFallsBackToTheDesktopsPickerAndSays
 {
     using LiveState = platform::ScreenSource::LiveState;
     // Stopped, asked again, agreed, and then nothing readable came.
-    TMainForm& f = Asked();
-    cast_->Answer(true);
-    cast_->Stand(LiveState::Live);
-    f.PickTmrTimer();
-    cast_->Stand(LiveState::Ended, "the desktop ended the screen cast");
-    f.PickTmrTimer();
-    ASSERT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
+    TMainForm& f = StoppedAfterFollowing();
     f.suiButton1->click();
     ASSERT_EQ(cast_->asks, 2);
     cast_->Answer(true);
@@ -461,13 +468,7 @@ TEST_F(ScreenCastTest, ACastThatCannotDeliverFallsBackToTheDesktopsPickerAndSays
 
 TEST_F(ScreenCastTest, AnAskTheDesktopNeverAnsweredLeavesTheButtonWorking)
 {
-    using LiveState = platform::ScreenSource::LiveState;
-    TMainForm& f = Asked();
-    cast_->Answer(true);
-    cast_->Stand(LiveState::Live);
-    f.PickTmrTimer();
-    cast_->Stand(LiveState::Ended, "the desktop ended the screen cast");
-    f.PickTmrTimer();
+    TMainForm& f = StoppedAfterFollowing();
     f.suiButton1->click();
     ASSERT_EQ(cast_->asks, 2);
     f.suiButton1->click();

@@ -15,6 +15,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/PrivateBus.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +43,23 @@ FakeStream MonitorStream(uint node, int x, int y, int width, int height);
 
 // Registers FakeStream with Qt's D-Bus types; once, before the first use.
 void RegisterFakeStream();
+
+// A suite whose tests talk to portals of their own on one private session
+// bus, started for the suite.
+class PrivateBusSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterFakeStream();
+        bus_ = new PrivateBus;
+    }
+    static void TearDownTestSuite()
+    {
+        delete bus_;
+        bus_ = nullptr;
+    }
+    static inline PrivateBus* bus_ = nullptr;
+};
 
 // A session's own interface: Close, counted by path.
 class FakeSession : public QObject {

@@ -35,6 +35,20 @@ protected:
         return monitor;
     }
 
+    // A monitor of the test's own at `where`, its stream read by the cast
+    // under test once they are linked.
+    std::unique_ptr<FakeMonitor> CastOneMonitor(QRect where)
+    {
+        auto monitor = StartMonitor();
+        frames_.SetMonitors({where});
+        QString why;
+        cast_ = platform::PipeWireCast::Open(pipeWire_.Remote(), {monitor->Node()}, frames_, kRate, &why);
+        EXPECT_TRUE(cast_) << why.toStdString();
+        EXPECT_TRUE(cast_ && QTest::qWaitFor([&] { return monitor->Streaming(); }, 10000))
+            << "the streams were not linked";
+        return monitor;
+    }
+
     testsupport::PrivatePipeWire pipeWire_;
     platform::CastFrames frames_;
     std::unique_ptr<platform::PipeWireCast> cast_;
@@ -42,12 +56,8 @@ protected:
 
 TEST_F(PipeWireCastTest, PicturesAndThePointerReachTheFrames)
 {
-    auto monitor = StartMonitor();
-    frames_.SetMonitors({QRect(100, 0, kWidth, kHeight)});
-    QString why;
-    cast_ = platform::PipeWireCast::Open(pipeWire_.Remote(), {monitor->Node()}, frames_, kRate, &why);
-    ASSERT_TRUE(cast_) << why.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->Streaming(); }, 10000)) << "the streams were not linked";
+    auto monitor = CastOneMonitor(QRect(100, 0, kWidth, kHeight));
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(pipeWire_.AskedRate("tinquor-monitor"), kRate) << "the rate asked for is the one the owner gave";
 
     // A picture with the pointer.
@@ -84,12 +94,8 @@ TEST_F(PipeWireCastTest, PicturesAndThePointerReachTheFrames)
 
 TEST_F(PipeWireCastTest, TheEndOfTheCastIsNoticed)
 {
-    auto monitor = StartMonitor();
-    frames_.SetMonitors({QRect(0, 0, kWidth, kHeight)});
-    QString why;
-    cast_ = platform::PipeWireCast::Open(pipeWire_.Remote(), {monitor->Node()}, frames_, kRate, &why);
-    ASSERT_TRUE(cast_) << why.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->Streaming(); }, 10000));
+    auto monitor = CastOneMonitor(QRect(0, 0, kWidth, kHeight));
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(cast_->Ended());
     // The desktop goes away (the compositor stops, the user ends sharing).
     pipeWire_.Kill();
@@ -99,12 +105,8 @@ TEST_F(PipeWireCastTest, TheEndOfTheCastIsNoticed)
 
 TEST_F(PipeWireCastTest, APictureThatCannotBeReadIsNotShownNorThePictureBeforeIt)
 {
-    auto monitor = StartMonitor();
-    frames_.SetMonitors({QRect(0, 0, kWidth, kHeight)});
-    QString why;
-    cast_ = platform::PipeWireCast::Open(pipeWire_.Remote(), {monitor->Node()}, frames_, kRate, &why);
-    ASSERT_TRUE(cast_) << why.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->Streaming(); }, 10000));
+    auto monitor = CastOneMonitor(QRect(0, 0, kWidth, kHeight));
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             monitor->Send(qRgb(200, 100, 50), QPoint(1, 1));

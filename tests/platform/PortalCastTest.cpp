@@ -30,18 +30,8 @@ using testsupport::MonitorStream;
 const QString kPath = testsupport::kPortalPath;
 using namespace std::chrono_literals;
 
-class PortalCastTest : public ::testing::Test {
+class PortalCastTest : public testsupport::PrivateBusSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::RegisterFakeStream();
-        bus_ = new testsupport::PrivateBus;
-    }
-    static void TearDownTestSuite()
-    {
-        delete bus_;
-        bus_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -119,7 +109,6 @@ protected:
             close(fd);
     }
 
-    static testsupport::PrivateBus* bus_;
     QTemporaryDir config_;
     QString serviceName_, clientName_;
     std::unique_ptr<QDBusConnection> service_, client_;
@@ -128,7 +117,6 @@ protected:
     std::vector<int> fds_;
 };
 
-testsupport::PrivateBus* PortalCastTest::bus_ = nullptr;
 
 TEST_F(PortalCastTest, CastsEveryMonitorWithThePointerAndKeepsTheTokenForTheNextRun)
 {

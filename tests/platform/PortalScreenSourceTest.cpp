@@ -25,18 +25,8 @@ using testsupport::FakeMonitor;
 using LiveState = platform::ScreenSource::LiveState;
 const QRect kMonitor(0, 0, testsupport::kMonitorWidth, testsupport::kMonitorHeight);
 
-class PortalScreenSourceTest : public ::testing::Test {
+class PortalScreenSourceTest : public testsupport::PrivateBusSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::RegisterFakeStream();
-        bus_ = new testsupport::PrivateBus;
-    }
-    static void TearDownTestSuite()
-    {
-        delete bus_;
-        bus_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -113,7 +103,6 @@ protected:
             10000);
     }
 
-    static testsupport::PrivateBus* bus_;
     testsupport::PrivatePipeWire pipeWire_;
     QTemporaryDir config_;
     QString serviceName_, clientName_;
@@ -123,7 +112,6 @@ protected:
     std::unique_ptr<platform::ScreenSource> source_;
 };
 
-testsupport::PrivateBus* PortalScreenSourceTest::bus_ = nullptr;
 
 TEST_F(PortalScreenSourceTest, AnAskTheDesktopLeavesUnansweredEndsAndTheNextOneAsksAgain)
 {

@@ -476,15 +476,24 @@ void TMainForm::SayInInfoLine(const QString& text)
     LabelNetscapeColor->setToolTip(QString());
 }
 
-void TMainForm::ShowNothingRead(const QString& why)
+void TMainForm::ShowNothingRead(const QString& why, const QString& hint)
 {
     // Nothing read means nothing shown: the swatch takes the window's own
     // colour (its white would read as a white sample), the zoom keeps its
-    // black panel, and the info line says why.
+    // black panel, and the info line says why; its hint says more, where
+    // that does not fit on the line beside what to do about it.
     const QColor back = palette().color(QPalette::Window);
     MagPnl->SetColor(RGBColor(back.red(), back.green(), back.blue()));
     Image1->hide();
     SayInInfoLine(why);
+    LabelNetscapeColor->setToolTip(Capitalised(hint));
+}
+
+void TMainForm::EndOverlay()
+{
+    // An overlay still up has nothing true to show any more.
+    if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
+        overlay->close();
 }
 
 const char* TMainForm::LiveStoppedText()
@@ -518,35 +527,26 @@ void TMainForm::ShowLiveState(TLiveSource::State state)
     case TLiveSource::State::DesktopPicks:
         // Told first of all while nothing was read yet; after a screen cast
         // that could not deliver, what it showed goes.
-        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
-            overlay->close();
-        ShowNothingRead(NoLiveSamplingText());
-        LabelNetscapeColor->setToolTip(Capitalised(live_->WhyNoCast()));
+        EndOverlay();
+        ShowNothingRead(NoLiveSamplingText(), live_->WhyNoCast());
         PickButtonReady();
         break;
     case TLiveSource::State::NoPicker:
-        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
-            overlay->close();
-        ShowNothingRead(NoPickerText());
-        LabelNetscapeColor->setToolTip(Capitalised(live_->WhyNoCast()));
+        EndOverlay();
+        ShowNothingRead(NoPickerText(), live_->WhyNoCast());
         suiButton1->setEnabled(false);
         suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and "
                                + live_->Reason());
         break;
     case TLiveSource::State::Stopped:
-        // An overlay still up has nothing true to show any more.
-        if (TScreenForm* overlay = qvDeskPickerButton1->ScreenForm())
-            overlay->close();
-        ShowNothingRead(LiveStoppedText());
-        // Why it stopped does not fit on the line beside what to do about it.
-        LabelNetscapeColor->setToolTip(Capitalised(live_->Reason()));
+        EndOverlay();
+        ShowNothingRead(LiveStoppedText(), live_->Reason());
         suiButton1->setEnabled(true);
         suiButton1->setToolTip("Start following the pointer again");
         break;
     case TLiveSource::State::Paused:
         // Nothing shown that was not read; following again by itself.
-        ShowNothingRead(LivePausedText());
-        LabelNetscapeColor->setToolTip(Capitalised(live_->Reason()));
+        ShowNothingRead(LivePausedText(), live_->Reason());
         suiButton1->setEnabled(live_->HasDesktopPicker());
         break;
     }

@@ -191,7 +191,8 @@ protected:
 private:
     // The window's own colour, for surfaces that blend with it.
     TColor WindowFace() const;
-    void ShowNothingRead(const QString& why);
+    void ShowNothingRead(const QString& why, const QString& hint = QString());
+    void EndOverlay();
     void InfoLineAsReadout();
     void PickButtonReady();
     // Reactions to the live source and the model.

@@ -42,9 +42,6 @@ namespace platform {
 struct PickOutcome;
 } // namespace platform
 
-// Where the sampling method is kept.
-inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
-inline constexpr const char* kMethodValue = "Method";
 // The info line where it shows a sample's readouts, after "Delphi #".
 inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
 inline constexpr const char* kPickHint = "Pick From Screen!";

@@ -5,8 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 enum class SamplingMethod : std::uint8_t { SinglePixel = 0, Average3x3 = 1, Average5x5 = 2 };
+
+// Where the method is kept in the settings store.
+inline constexpr const char* kSettingsKey = "Software\\RGB Colour Picker";
+inline constexpr const char* kMethodValue = "Method";
 
 inline constexpr std::array<SamplingMethod, 3> kSamplingMethods{
     SamplingMethod::SinglePixel, SamplingMethod::Average3x3, SamplingMethod::Average5x5};
@@ -40,4 +45,19 @@ constexpr const char* OptionText(SamplingMethod m)
 {
     constexpr const char* texts[3] = {"&Single Pixel", "&3 x 3 Average", "&5 x 5 Average"};
     return texts[StoredNumber(m)];
+}
+
+// The method's name on the command line (--method): single, 3x3, 5x5.
+constexpr std::string_view MethodName(SamplingMethod m)
+{
+    constexpr std::string_view names[3] = {"single", "3x3", "5x5"};
+    return names[StoredNumber(m)];
+}
+
+constexpr std::optional<SamplingMethod> MethodNamed(std::string_view name)
+{
+    for (SamplingMethod m : kSamplingMethods)
+        if (MethodName(m) == name)
+            return m;
+    return std::nullopt;
 }

@@ -29,26 +29,8 @@ namespace {
 const QRect kLeft(0, 0, 1280, 1024);
 const QRect kRight(1280, 0, 1920, 1080);
 
-QPoint PointerNow()
-{
-    const QString at = e2e::Run("xdotool", {"getmouselocation", "--shell"});
-    const auto x = QRegularExpression(R"(X=(-?\d+))").match(at);
-    const auto y = QRegularExpression(R"(Y=(-?\d+))").match(at);
-    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
-}
-
-// The window's rectangle on the X server, in physical pixels, as another
-// client sees it.
-QRect ServerGeometry(const QWidget* w)
-{
-    const QString info = e2e::Run("xwininfo", {"-id", QString::number(w->winId())});
-    auto number = [&](const char* label) {
-        const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
-}
+// The window's rectangle on the X server, as another client sees it.
+QRect ServerGeometry(const QWidget* w) { return e2e::ServerGeometry(w->winId()); }
 
 TColor ColourOf(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
@@ -245,8 +227,8 @@ TEST_F(MonitorsE2E, ArrowKeysStepThePointerPixelByPixelDuringAPick)
         e2e::MovePointer(c.from.x(), c.from.y());
         e2e::Wait(100);
         e2e::Key(c.key);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return PointerNow() == c.to; }, 2000))
-            << "pointer at " << PointerNow().x() << "," << PointerNow().y();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::PointerNow() == c.to; }, 2000))
+            << "pointer at " << e2e::PointerNow().x() << "," << e2e::PointerNow().y();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.PickedColor() == ColourOf(mark); }, 2000))
             << "the overlay follows the pointer it moved";
         ASSERT_FALSE(keys.empty());

@@ -92,6 +92,12 @@ TEST_F(PickCommandE2E, TheLoupeFollowsThePointerAndAClickPrintsTheColour)
     EXPECT_TRUE(QTest::qWaitFor([] { return e2e::PointerNow() == QPoint(701, 160); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([] { return e2e::LoupeOnScreen().topLeft() == QPoint(721, 180); }, 3000));
 
+    // Onto the loupe: it lets the pointer through to the overlay, and moves on.
+    loupe = e2e::LoupeOnScreen();
+    e2e::MovePointer(loupe.center().x(), loupe.center().y());
+    const QPoint onIt = loupe.center();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::LoupeOnScreen().topLeft() == onIt + QPoint(20, 20); }, 3000));
+
     // Near the screen's corner it goes on the other side, wholly on the screen.
     e2e::MovePointer(1015, 760);
     EXPECT_TRUE(QTest::qWaitFor([] { return e2e::LoupeOnScreen().right() < 1015 - 10; }, 3000));

@@ -10,7 +10,7 @@ namespace {
 
 QtMessageHandler previous = nullptr;
 QStringList held;  // what Qt said while the application was being made
-QString lead;      // said before why, for a command
+QString failLead;  // said before why, for a command
 int failStatus = 1;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -21,7 +21,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
     }
     held << message;
     QString line = StartupGuard::FailureLine(held);
-    line.insert(QStringLiteral("tinquor: ").size(), lead);
+    line.insert(QStringLiteral("tinquor: ").size(), failLead);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     // No abort and no core file: nothing went wrong inside the program.
@@ -32,10 +32,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
 
 StartupGuard::StartupGuard() : StartupGuard(QString(), 1) {}
 
-StartupGuard::StartupGuard(const QString& lead_, int status)
+StartupGuard::StartupGuard(const QString& lead, int status)
 {
     held.clear();
-    lead = lead_;
+    failLead = lead;
     failStatus = status;
     previous = qInstallMessageHandler(Hold);
 }

@@ -72,10 +72,10 @@ bool XDisplayAnswers()
 }
 
 // Tells when the X clipboard has passed to another owner. Qt's clipboard
-// says so only when the new owner took it at a later time than Qt did by
-// its own clock, and a program whose last event came before that (a
-// program that copies without user input) passes it silently; the X server
-// tells of every new owner.
+// tells only of an owner whose copy is timed later than its own; a program
+// that times its copy by an event older than the keeper's copy (Qt programs
+// take the time of the last event they had) is let pass unnoticed. The X
+// server tells of every new owner.
 class OwnerWatch {
 public:
     ~OwnerWatch()

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/PickCommand.h"
+#include "app/SamplingMethod.h"
 #include "colour/ColorFormats.h"
 #include "colour/ColorTemplate.h"
 
@@ -58,9 +60,14 @@ struct Option {
 int RunConvert(const Invocation&);
 int RunFormats(const Invocation&);
 int RunHelp(const Invocation&);
+int RunPick(const Invocation&);
 int RunVersion(const Invocation&);
 
 constexpr Command kCommands[] = {
+    {"--pick", "--pick [--format F] [--copy] [--method M]",
+     "pick one colour on the screen and print it in format F; with --copy also leave it on the clipboard; M is "
+     "single, 3x3 or 5x5 (default: the window's setting)",
+     0, 0, RunPick},
     {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
      -1, RunConvert},
     {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
@@ -69,7 +76,9 @@ constexpr Command kCommands[] = {
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "F", {"--convert"}},
+    {"--format", "F", {"--convert", "--pick"}},
+    {"--copy", "", {"--pick"}},
+    {"--method", "M", {"--pick"}},
 };
 
 const Command* CommandNamed(std::string_view name)
@@ -302,6 +311,21 @@ int RunConvert(const Invocation& inv)
     return bad ? ExitUsage : ExitOk;
 }
 
+int RunPick(const Invocation& inv)
+{
+    const std::string_view* spec = inv.Value("--format");
+    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    if (!writer)
+        return UsageError("--format: " + writer.error());
+    std::optional<SamplingMethod> method;
+    if (const std::string_view* name = inv.Value("--method")) {
+        method = MethodNamed(*name);
+        if (!method)
+            return UsageError("--method: unknown method \"" + std::string(*name) + "\" (single, 3x3 or 5x5)");
+    }
+    return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy")});
+}
+
 int RunFormats(const Invocation&)
 {
     constexpr TColor example = RGBColor(46, 139, 87);
@@ -335,9 +359,19 @@ int RunHelp(const Invocation&)
             TemplatePlaceholderHelp(33) +
             "\n"
             "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"
-            "Exit status: 0 when all went well, 2 for a usage error or a text that is\n"
-            "not a colour (the others are still converted), 1 when reading or writing\n"
-            "failed.\n";
+            "\n"
+            "--pick picks as the window's pick button does, without the window: on X11\n"
+            "an overlay covers the monitors and a loupe beside the pointer shows what a\n"
+            "click takes (the arrow keys move the pointer by one pixel, ten with Shift;\n"
+            "Escape cancels); on Wayland desktops the desktop's own colour picker opens.\n"
+            "The text goes to standard output; with --copy the clipboard keeps it after\n"
+            "the command has ended, until something else is copied.\n"
+            "\n"
+            "Exit status: 0 when all went well. 2 for a usage error; a text that is not\n"
+            "a colour (the others are still converted); a pick that cannot be made (no\n"
+            "display, no way to read the screen); a picked colour that cannot be printed,\n"
+            "or kept on the clipboard (then it is still printed). 1 for a pick cancelled,\n"
+            "and when another command could not read or write.\n";
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
 }

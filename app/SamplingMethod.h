@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // Where the settings are kept (the sampling method, and the copy formats
 // chosen in the window), and the method's value there.
@@ -45,4 +46,19 @@ constexpr const char* OptionText(SamplingMethod m)
 {
     constexpr const char* texts[3] = {"&Single Pixel", "&3 x 3 Average", "&5 x 5 Average"};
     return texts[StoredNumber(m)];
+}
+
+// The method's name on the command line (--method): single, 3x3, 5x5.
+constexpr std::string_view MethodName(SamplingMethod m)
+{
+    constexpr std::string_view names[3] = {"single", "3x3", "5x5"};
+    return names[StoredNumber(m)];
+}
+
+constexpr std::optional<SamplingMethod> MethodNamed(std::string_view name)
+{
+    for (SamplingMethod m : kSamplingMethods)
+        if (MethodName(m) == name)
+            return m;
+    return std::nullopt;
 }

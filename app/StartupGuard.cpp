@@ -10,6 +10,8 @@ namespace {
 
 QtMessageHandler previous = nullptr;
 QStringList held;  // what Qt said while the application was being made
+QString failLead;  // said before why, for a command
+int failStatus = 1;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -18,18 +20,23 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
         return;
     }
     held << message;
-    const QByteArray line = StartupGuard::FailureLine(held).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", line.constData());
+    QString line = StartupGuard::FailureLine(held);
+    line.insert(QStringLiteral("tinquor: ").size(), failLead);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
     // No abort and no core file: nothing went wrong inside the program.
-    std::_Exit(1);
+    std::_Exit(failStatus);
 }
 
 } // namespace
 
-StartupGuard::StartupGuard()
+StartupGuard::StartupGuard() : StartupGuard(QString(), 1) {}
+
+StartupGuard::StartupGuard(const QString& lead, int status)
 {
     held.clear();
+    failLead = lead;
+    failStatus = status;
     previous = qInstallMessageHandler(Hold);
 }
 

@@ -12,6 +12,9 @@
 class StartupGuard {
 public:
     StartupGuard();
+    // A command that needs a display: its line says `lead` after "tinquor: "
+    // and the program ends with `status`.
+    StartupGuard(const QString& lead, int status);
     ~StartupGuard();
     StartupGuard(const StartupGuard&) = delete;
     StartupGuard& operator=(const StartupGuard&) = delete;

@@ -2,13 +2,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +56,57 @@ bool XDisplayAnswers()
     XCloseDisplay(d);
     return true;
 }
+
+// Tells when the X clipboard has passed to another owner. Qt's clipboard
+// tells only of an owner whose copy is timed later than its own; a program
+// that times its copy by an event older than the keeper's copy (Qt programs
+// take the time of the last event they had) is let pass unnoticed. The X
+// server tells of every new owner.
+class OwnerWatch {
+public:
+    ~OwnerWatch()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    // Starts watching the owner the clipboard has now. False when the
+    // server cannot tell.
+    bool Start()
+    {
+        display_ = XOpenDisplay(nullptr);
+        int error = 0;
+        if (!display_ || !XFixesQueryExtension(display_, &eventBase_, &error))
+            return false;
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        XFixesSelectSelectionInput(display_, DefaultRootWindow(display_), clipboard_,
+                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
+                                       | XFixesSelectionClientCloseNotifyMask);
+        owner_ = XGetSelectionOwner(display_, clipboard_);
+        XFlush(display_);
+        return true;
+    }
+    int Socket() const { return ConnectionNumber(display_); }
+    // Reads what the server has said; whether another owner has it now.
+    bool Lost()
+    {
+        bool lost = false;
+        while (XPending(display_)) {
+            XEvent e;
+            XNextEvent(display_, &e);
+            if (e.type == eventBase_ + XFixesSelectionNotify) {
+                const auto& n = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
+                lost = lost || (n.selection == clipboard_ && n.owner != owner_);
+            }
+        }
+        return lost;
+    }
+
+private:
+    Display* display_ = nullptr;
+    int eventBase_ = 0;
+    Atom clipboard_ = None;
+    Window owner_ = None;
+};
 
 } // namespace
 
@@ -188,7 +242,19 @@ int ServeClipboard(int argc, char** argv)
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
             QCoreApplication::quit();
     });
+    OwnerWatch watch;
+    std::unique_ptr<QSocketNotifier> told;
+    if (watch.Start()) {
+        told = std::make_unique<QSocketNotifier>(watch.Socket(), QSocketNotifier::Read);
+        QObject::connect(told.get(), &QSocketNotifier::activated, &app, [&watch] {
+            if (watch.Lost())
+                QCoreApplication::quit();
+        });
+    }
     TellReady(true, std::string());
+    // Something else copied already, while the watch started.
+    if (told && watch.Lost())
+        return 0;
     return app.exec();
 }
 

@@ -17,6 +17,10 @@ struct PickOutcome {
     Kind kind = Failed;
     QRgb colour = 0;  // when Picked
     QString message;  // when Failed: what went wrong, in words for the user
+    // When Failed: the desktop's picker ended without a colour and without
+    // saying why, which is how some desktops answer a picker closed without
+    // a click (xdg-desktop-portal-wlr does).
+    bool endedWithoutColour = false;
 };
 
 class DesktopPicker {

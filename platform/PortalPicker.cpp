@@ -83,7 +83,7 @@ private:
         if (response == 1)
             return {PickOutcome::Cancelled, 0, QString()};
         if (response != 0)
-            return {PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response)};
+            return {PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response), true};
         const std::optional<QRgb> colour = ColourFromPortalResults(results);
         if (!colour)
             return {PickOutcome::Failed, 0, QStringLiteral("its answer held none")};

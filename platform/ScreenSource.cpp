@@ -157,4 +157,6 @@ QRect ToLogical(const QRect& r)
     return QRect(ToLogical(r.topLeft()), QSize(qRound(r.width() / k), qRound(r.height() / k)));
 }
 
+qreal RatioAt(QPoint p) { return RatioOf(ScreenOfPhysical(p)); }
+
 } // namespace platform

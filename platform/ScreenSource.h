@@ -157,5 +157,8 @@ QPoint ToPhysical(QPointF logicalGlobal);
 QPoint ToLogical(QPoint physicalGlobal);
 QRect ToPhysical(const QRect& logicalGlobal);
 QRect ToLogical(const QRect& physicalGlobal);
+// The scale of the screen showing physical pixel p (or the nearest one):
+// how many physical pixels one logical pixel covers there.
+qreal RatioAt(QPoint physicalGlobal);
 
 } // namespace platform

@@ -148,6 +148,7 @@ void TScreenForm::FormShow()
     // Taken before the windows map, so the picture is the desktop without us:
     // one read of the whole desktop, cleared where no monitor shows.
     FSnapshot = screen.Grab(FDesktop).convertToFormat(QImage::Format_RGB32);
+    FPointer = screen.CursorPos();
     QRegion shown;
     for (const QRect& m : monitors)
         shown += m.translated(-FDesktop.topLeft());
@@ -416,7 +417,8 @@ void TScreenForm::mouseMoveEvent(QMouseEvent* event) { PaneMouseMove(this, event
 
 void TScreenForm::PaneMouseMove(QWidget* Pane, QMouseEvent* Event)
 {
-    FPickedColor = DesktopPixelAt(PhysicalPointer(Pane, Event->position()));
+    FPointer = PhysicalPointer(Pane, Event->position());
+    FPickedColor = DesktopPixelAt(FPointer);
     if (OnPickChange)
         OnPickChange(this);
     // The hint follows the pointer once it is up, as a hint reshown at once.
@@ -434,6 +436,7 @@ void TScreenForm::PaneMouseRelease(QWidget* Pane, QMouseEvent* Event)
     // A button dragged off every monitor and let go there picks nothing.
     if (!OnAMonitor(at))
         return;
+    FPointer = at;
     EndSelectionAt(at, true);
     if (OnMouseUp)
         OnMouseUp(this, Event->button(), Event->modifiers(), at);

@@ -74,6 +74,11 @@ public:
     // its top-left pixel at the top-left of the desktop's bounding rectangle;
     // what no monitor shows is 0xFFFFFFFF.
     const QImage& Snapshot() const { return FSnapshot; }
+    // Where the snapshot's top-left pixel lies on the desktop (physical).
+    QPoint SnapshotOrigin() const { return FDesktop.topLeft(); }
+    // Where the pointer was when the overlay last heard of it (it opened, the
+    // pointer moved, a button was let go), in physical screen pixels.
+    QPoint Pointer() const { return FPointer; }
     // The windows covering the monitors: this form first (the primary), then
     // one per other monitor, while the overlay is shown.
     std::vector<QWidget*> Panes() const;
@@ -140,6 +145,7 @@ private:
     bool FTakesFocus = true;
     QImage FSnapshot;
     QRect FDesktop;
+    QPoint FPointer;
     std::vector<TPane> FPanes;
     // The program's other windows that were on the screen as the overlay
     // opened, painted live over the snapshot within the part of each (in its

@@ -6,6 +6,10 @@
 #                        block
 #   docs/pick.png        a pick under way: the overlay up, the editor
 #                        following the pointer over the green block
+#   docs/loupe.png       `tinquor --pick`: the loupe beside the pointer where
+#                        the green block meets the blue one and the grey
+#                        middle (the eyedropper drawn in, as Xvfb's
+#                        pictures leave the pointer out)
 # The blocks are those of tests/data/colour-blocks.txt.
 # Builds the program first (into build/, or $TINQUOR_BUILD_DIR).
 set -euo pipefail
@@ -40,7 +44,8 @@ openbox >"$dir/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
 "$exe" >"$dir/program.log" 2>&1 &
-pids+=($!)
+program=$!
+pids+=("$program")
 window=
 for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --name '^Tinquor [0-9.]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -73,4 +78,34 @@ xdotool mousemove $green
 sleep 0.8
 import -window root -crop "$crop" +repage "$root/docs/pick.png"
 xdotool key Escape
-echo "screenshot: docs/screenshot.png and docs/pick.png redrawn"
+
+# A pick from the command line, the window closed: the pointer a few pixels
+# inside the green block's corner.
+kill "$program"
+wait "$program" 2>/dev/null || true
+read -r x0 y0 x1 y1 _ < <(colour_blocks | grep ' 2E8B57$')
+px=$((x1 - 3)) py=$((y1 - 3))
+xdotool mousemove "$px" "$py"
+"$exe" --pick >"$dir/pick.log" 2>&1 &
+pids+=($!)
+loupe=
+for _ in $(seq 100); do
+  loupe=$(xdotool search --onlyvisible --name '^Tinquor loupe$' 2>/dev/null | head -n 1) && [ -n "$loupe" ] && break
+  sleep 0.1
+done
+[ -n "$loupe" ] || { echo "screenshot: the loupe did not show" >&2; cat "$dir/pick.log" >&2; exit 1; }
+sleep 0.5
+info=$(xwininfo -id "$loupe")
+LX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+LY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+LW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+LH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+# The eyedropper (hot spot 8, 23), as the X server draws it.
+convert "$root/resources/PickerCursor.xbm" \( "$root/resources/PickerCursorMask.xbm" -negate \) \
+  -alpha off -compose CopyOpacity -composite "$dir/cursor.png"
+import -window root "$dir/loupe-screen.png"
+left=$((px - 48)) top=$((py - 48))
+convert "$dir/loupe-screen.png" "$dir/cursor.png" -geometry "+$((px - 8))+$((py - 23))" -compose Over -composite \
+  -crop "$((LX + LW + 24 - left))x$((LY + LH + 24 - top))+$left+$top" +repage "$root/docs/loupe.png"
+xdotool key Escape
+echo "screenshot: docs/screenshot.png, docs/pick.png and docs/loupe.png redrawn"

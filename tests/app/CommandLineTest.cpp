@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,12 +16,16 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome RunTinquor(const QStringList& args, const QByteArray& input = {})
+// The program with no display, or with the display variables given.
+Outcome RunTinquor(const QStringList& args, const QByteArray& input = {},
+                   const std::vector<std::pair<const char*, const char*>>& display = {})
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(v);
+    for (const auto& [name, value] : display)
+        env.insert(name, value);
     env.insert("XDG_CONFIG_HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     QProcess p;
@@ -87,7 +93,16 @@ TEST(CommandLine, UsageErrorsPrintTheUsage)
         const char* line;
     } cases[] = {
         {{"--frobnicate"}, "tinquor: unknown option --frobnicate\n"},
-        {{"--pick"}, "tinquor: unknown option --pick\n"},
+        {{"--pik"}, "tinquor: unknown option --pik\n"},
+        {{"--pick", "--format", "nope"}, "tinquor: --format: unknown format \"nope\"\n"},
+        {{"--pick", "--method", "4x4"}, "tinquor: --method: unknown method \"4x4\" (single, 3x3 or 5x5)\n"},
+        {{"--pick", "--method"}, "tinquor: --method needs a value (M)\n"},
+        {{"--pick", "--copy=yes"}, "tinquor: --copy takes no value\n"},
+        {{"--pick", "--copy", "--copy"}, "tinquor: --copy is given twice\n"},
+        {{"--pick", "#2E8B57"}, "tinquor: unexpected argument \"#2E8B57\"\n"},
+        {{"--convert", "--copy", "#000"}, "tinquor: --copy does not go with --convert\n"},
+        {{"--convert", "--method", "3x3", "#000"}, "tinquor: --method does not go with --convert\n"},
+        {{"--pick", "--convert"}, "tinquor: --pick and --convert do not go together\n"},
         {{"-platform", "xcb"}, "tinquor: unknown option -platform\n"},
         {{"--convert", "--format", "nope", "#000"}, "tinquor: --format: unknown format \"nope\"\n"},
         {{"--convert", "--format", "{r} {q}"}, "tinquor: --format: unknown placeholder {q}\n"},
@@ -98,7 +113,7 @@ TEST(CommandLine, UsageErrorsPrintTheUsage)
         {{"--convert", "--formats"}, "tinquor: --convert and --formats do not go together\n"},
         {{"--version", "extra"}, "tinquor: unexpected argument \"extra\"\n"},
         {{"--help=yes"}, "tinquor: --help takes no value\n"},
-        {{"#2E8B57"}, "tinquor: no command given (one of --convert, --formats, --help, --version)\n"},
+        {{"#2E8B57"}, "tinquor: no command given (one of --pick, --convert, --formats, --help, --version)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -137,10 +152,37 @@ TEST(CommandLine, HelpShowsUsageFormatsAndPlaceholders)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage:\n  tinquor ", 0), 0u) << r.out;
-    for (const char* part : {"tinquor --convert [--format F] [COLOUR...]", "tinquor --formats", "tinquor --version",
+    for (const char* part : {"tinquor --pick [--format F] [--copy] [--method M]",
+                             "tinquor --convert [--format F] [COLOUR...]", "tinquor --formats", "tinquor --version",
                              "html hex delphi decimal rgb hsl hwb lab lch oklab oklch p3 float", "{RX} {GX} {BX}",
                              "{rf} {gf} {bf}", "{oklch.l} {oklch.c} {oklch.h}", "{{ }}"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+// A pick that cannot be made says why in one line, prints nothing and
+// exits 2, without Qt's abort; the arguments are checked first.
+TEST(CommandLine, PickWithoutADisplaySaysWhy)
+{
+    const struct Case {
+        const char* name;
+        QStringList args;
+        std::vector<std::pair<const char*, const char*>> display;
+        const char* err;
+    } cases[] = {
+        {"no display at all", {"--pick"}, {}, "tinquor: cannot pick: no display is set (DISPLAY and WAYLAND_DISPLAY are empty)\n"},
+        {"an X display that is not there", {"--pick", "--copy", "--format", "hex"}, {{"DISPLAY", ":97"}},
+         "tinquor: cannot pick: cannot reach the X display \":97\"\n"},
+        {"a Wayland display that is not there", {"--pick", "--method", "5x5"},
+         {{"WAYLAND_DISPLAY", "tinquor-none"}, {"QT_QPA_PLATFORM", "wayland"}},
+         "tinquor: cannot pick: cannot reach the Wayland display \"tinquor-none\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = RunTinquor(c.args, {}, c.display);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 // Each line's result and message keep their order however the input is cut

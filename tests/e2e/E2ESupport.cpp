@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/HuelarkMain.h"
@@ -98,5 +99,72 @@ std::unique_ptr<QWidget> ShowSwatch(const QRect& physical, const QColor& colour)
     Wait(100);
     return w;
 }
+
+QPoint PointerNow()
+{
+    const QString at = Run("xdotool", {"getmouselocation", "--shell"});
+    const auto x = QRegularExpression(R"(X=(-?\d+))").match(at);
+    const auto y = QRegularExpression(R"(Y=(-?\d+))").match(at);
+    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+}
+
+QRect ServerGeometry(quint64 window)
+{
+    if (window == 0)
+        return QRect();
+    const QString info = Run("xwininfo", {"-id", QString::number(window)});
+    auto number = [&](const char* label) {
+        const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    if (number("Width") <= 0)
+        return QRect();
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+quint64 FindWindow(const QString& name)
+{
+    const QString found = Run("xdotool", {"search", "--onlyvisible", "--name", name});
+    return found.split('\n', Qt::SkipEmptyParts).value(0).toULongLong();
+}
+
+Command::~Command()
+{
+    if (Running()) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+bool Command::Start(const QString& program, const QStringList& args, const QStringList& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& e : extra)
+        env.insert(e.section('=', 0, 0), e.section('=', 1));
+    process_.setProcessEnvironment(env);
+    process_.start(program, args);
+    return process_.waitForStarted(5000);
+}
+
+bool Command::Finish(int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (Running() && t.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process_.waitForFinished(5);
+    }
+    if (Running())
+        return false;
+    if (process_.error() == QProcess::FailedToStart)
+        return true;
+    status = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    out = QString::fromUtf8(process_.readAllStandardOutput());
+    err = QString::fromUtf8(process_.readAllStandardError());
+    return true;
+}
+
+QRect LoupeOnScreen() { return ServerGeometry(FindWindow("^Tinquor loupe$")); }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 // this process keeps serving its own events (the clipboard is answered by
 // the owner's event loop), windows of known colour stand for screen content.
 #include <QColor>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -46,5 +47,35 @@ void Wait(int ms);
 
 // A borderless window of one colour, above everything, at a physical rectangle.
 std::unique_ptr<QWidget> ShowSwatch(const QRect& physical, const QColor& colour);
+
+// Where the real pointer is, as another client sees it.
+QPoint PointerNow();
+// A window's rectangle on the X server, in physical pixels, as another
+// client sees it; an empty one when there is no such window.
+QRect ServerGeometry(quint64 window);
+// The first shown window whose name matches the regular expression; 0 when none.
+quint64 FindWindow(const QString& name);
+
+// A program run as a command, its output gathered, while this process goes
+// on serving its own windows.
+class Command {
+public:
+    ~Command();
+    // Starts program with args, its environment this one's with `extra` added.
+    bool Start(const QString& program, const QStringList& args, const QStringList& extra = {});
+    // Waits at most timeoutMs for it to end; false when it is still running.
+    bool Finish(int timeoutMs = 20000);
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+
+    int status = -1;
+    QString out, err;
+
+private:
+    QProcess process_;
+};
+
+// The loupe of a pick run from the command line, as the X server shows it:
+// its window's rectangle, or an empty one while there is none.
+QRect LoupeOnScreen();
 
 } // namespace e2e

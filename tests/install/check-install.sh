@@ -39,6 +39,10 @@ for size in 16 24 32 48 64 128 256; do
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+# Docks and launchers offer the pick on its own, and a key can be bound to it.
+grep -qx "Actions=pick;" "$prefix/share/applications/$id.desktop" &&
+  sed -n '/^\[Desktop Action pick\]$/,/^\[/p' "$prefix/share/applications/$id.desktop" | grep -qx "Exec=tinquor --pick --copy" ||
+  fail "the desktop entry has no action picking a colour with tinquor --pick --copy"
 # --no-net: the validator would fetch the homepage and the screenshot's
 # address, which a test run has no network for.
 appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||

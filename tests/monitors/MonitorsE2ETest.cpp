@@ -20,6 +20,7 @@
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
 #include "platform/ScreenSource.h"
+#include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
 #include "sampling/qvDeskPickerButton.h"
 #include "tests/e2e/E2ESupport.h"
@@ -29,26 +30,8 @@ namespace {
 const QRect kLeft(0, 0, 1280, 1024);
 const QRect kRight(1280, 0, 1920, 1080);
 
-QPoint PointerNow()
-{
-    const QString at = e2e::Run("xdotool", {"getmouselocation", "--shell"});
-    const auto x = QRegularExpression(R"(X=(-?\d+))").match(at);
-    const auto y = QRegularExpression(R"(Y=(-?\d+))").match(at);
-    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
-}
-
-// The window's rectangle on the X server, in physical pixels, as another
-// client sees it.
-QRect ServerGeometry(const QWidget* w)
-{
-    const QString info = e2e::Run("xwininfo", {"-id", QString::number(w->winId())});
-    auto number = [&](const char* label) {
-        const auto m = QRegularExpression(QString(label) + R"(:\s+(-?\d+))").match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
-}
+// The window's rectangle on the X server, as another client sees it.
+QRect ServerGeometry(const QWidget* w) { return e2e::ServerGeometry(w->winId()); }
 
 TColor ColourOf(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
@@ -245,8 +228,8 @@ TEST_F(MonitorsE2E, ArrowKeysStepThePointerPixelByPixelDuringAPick)
         e2e::MovePointer(c.from.x(), c.from.y());
         e2e::Wait(100);
         e2e::Key(c.key);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return PointerNow() == c.to; }, 2000))
-            << "pointer at " << PointerNow().x() << "," << PointerNow().y();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::PointerNow() == c.to; }, 2000))
+            << "pointer at " << e2e::PointerNow().x() << "," << e2e::PointerNow().y();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.PickedColor() == ColourOf(mark); }, 2000))
             << "the overlay follows the pointer it moved";
         ASSERT_FALSE(keys.empty());
@@ -255,6 +238,59 @@ TEST_F(MonitorsE2E, ArrowKeysStepThePointerPixelByPixelDuringAPick)
         e2e::Key("Escape");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 2000));
     }
+}
+
+// `tinquor --pick` run as a user runs it: its loupe follows the pointer
+// from one monitor to the other, beside the pointer at that monitor's scale,
+// wholly on the monitor under the pointer, enlarging that monitor's pixels.
+TEST_F(MonitorsE2E, ThePickCommandsLoupeFollowsThePointerAcrossTheMonitors)
+{
+    const struct Spot {
+        QPoint pointer;
+        QColor colour;
+        bool right, below; // where the loupe has room
+    } spots[] = {
+        {{700, 500}, QColor(200, 30, 40), true, true},
+        {{1270, 500}, QColor(240, 200, 10), false, true},  // not across onto RIGHT
+        {{1282, 500}, QColor(30, 60, 220), true, true},
+        {{600, 1012}, QColor(20, 180, 60), true, false},   // not into the strip below LEFT
+        {{3190, 1070}, QColor(90, 10, 150), false, false},
+    };
+    // Around each spot a ground of its own, a mark at the pointer's pixel
+    // (two physical pixels each way, so a monitor scaled by 2 shows them).
+    for (const Spot& s : spots) {
+        const QRect monitor = kLeft.contains(s.pointer) ? kLeft : kRight;
+        Swatch(QRect(s.pointer - QPoint(30, 30), QSize(60, 60)).intersected(monitor), QColor(40, 140, 90));
+        Swatch(QRect(s.pointer, QSize(2, 2)), s.colour);
+    }
+    e2e::MovePointer(spots[0].pointer.x(), spots[0].pointer.y());
+    e2e::Command pick;
+    ASSERT_TRUE(pick.Start(TINQUOR_EXE, {"--pick"}, {"XDG_CONFIG_HOME=" + config_.path()}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !e2e::LoupeOnScreen().isEmpty(); }, 10000)) << "no loupe came up";
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(testing::Message() << "at " << s.pointer.x() << "," << s.pointer.y());
+        const QRect monitor = kLeft.contains(s.pointer) ? kLeft : kRight;
+        const qreal r = platform::RatioAt(s.pointer);
+        const int gap = qRound(TLoupe::kGap * r);
+        e2e::MovePointer(s.pointer.x(), s.pointer.y());
+        auto placed = [&](const QRect& g) {
+            return (s.right ? g.left() == s.pointer.x() + gap : g.right() == s.pointer.x() - gap - 1)
+                   && (s.below ? g.top() == s.pointer.y() + gap : g.bottom() == s.pointer.y() - gap - 1);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placed(e2e::LoupeOnScreen()); }, 3000));
+        const QRect loupe = e2e::LoupeOnScreen();
+        EXPECT_TRUE(monitor.contains(loupe)) << loupe.x() << "," << loupe.y() << " " << loupe.width() << "x"
+                                             << loupe.height();
+        // Drawn at the monitor's scale, and its middle cell shows the mark.
+        TLoupe layout;
+        layout.resize(qRound(loupe.width() / r), qRound(loupe.height() / r));
+        EXPECT_EQ(loupe.size(), layout.size() * r);
+        const QPoint middle = loupe.topLeft() + layout.PointerCell().center() * r;
+        EXPECT_EQ(platform::Screen().Pixel(middle), ColourOf(s.colour));
+    }
+    e2e::Key("Escape");
+    ASSERT_TRUE(pick.Finish());
+    EXPECT_EQ(pick.status, 1);
 }
 
 } // namespace

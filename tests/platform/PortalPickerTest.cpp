@@ -252,6 +252,8 @@ TEST_F(PortalPickerTest, EachAnswerBecomesItsOutcome)
             EXPECT_EQ(outcome->colour, c.expected) << std::hex << outcome->colour;
         if (c.kind == platform::PickOutcome::Failed)
             EXPECT_FALSE(outcome->message.isEmpty());
+        // Only the desktop's own "no colour" may be taken for a picker closed.
+        EXPECT_EQ(outcome->endedWithoutColour, c.response == 2);
     }
     EXPECT_EQ(portal_->parentSeen, "x11:4a00007");
     EXPECT_FALSE(portal_->tokenSeen.isEmpty());

@@ -330,4 +330,90 @@ TEST_F(WaylandStaleDisplay, TheProgramStartsOnTheWaylandDisplayAndSaysSo)
     EXPECT_TRUE(DesktopPickerGone());
 }
 
+// `tinquor --pick` on the same desktop, started as a key binding starts it:
+// the desktop's picker opens with no window of the program's, and the colour
+// clicked is printed and, with --copy, stays on the clipboard after the
+// command has returned.
+class WaylandPickCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            GTEST_SKIP() << "runs inside scripts/wayland-session.sh";
+        ASSERT_TRUE(pointer_.Start()) << "no pointer tool";
+        ASSERT_TRUE(pointer_.Do("move 5 5"));
+    }
+    void TearDown() override
+    {
+        RunTool("pkill", {"-TERM", "-x", "slurp"});
+        if (command_.state() != QProcess::NotRunning) {
+            command_.kill();
+            command_.waitForFinished(3000);
+        }
+    }
+
+    // Starts a shell line (the program is $TINQUOR) in the session's own
+    // environment, and waits for the desktop's picker to tint the screen.
+    bool StartAndWaitForThePicker(const QString& line)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("TINQUOR", TINQUOR_EXE);
+        command_.setProcessEnvironment(env);
+        const QPoint spot(100, 100);
+        const QRgb untinted = Screenshot().pixel(spot);
+        command_.start("bash", {"-c", line});
+        if (!command_.waitForStarted(5000))
+            return false;
+        return WaitUntil([&] { return Screenshot().pixel(spot) != untinted; }, 15000);
+    }
+    bool Ended(int timeoutMs = 15000)
+    {
+        if (!WaitUntil([&] { return command_.state() == QProcess::NotRunning; }, timeoutMs))
+            return false;
+        out_ = QString::fromUtf8(command_.readAllStandardOutput());
+        err_ = QString::fromUtf8(command_.readAllStandardError());
+        return true;
+    }
+
+    Pointer pointer_;
+    QProcess command_;
+    QString out_, err_;
+};
+
+TEST_F(WaylandPickCommand, PicksThroughTheDesktopsPickerAndKeepsTheColourOnTheClipboard)
+{
+    const QPoint spot(600, 300);
+    const QRgb colour = Screenshot().pixel(spot);
+    ASSERT_TRUE(StartAndWaitForThePicker("x=$(\"$TINQUOR\" --pick --copy --format hex); s=$?; "
+                                         "printf '[%s]' \"$x\"; exit $s"))
+        << "the desktop's picker did not come up";
+    ASSERT_TRUE(pointer_.Click(spot));
+    ASSERT_TRUE(Ended()) << "the command did not return";
+    EXPECT_EQ(command_.exitCode(), 0) << err_.toStdString();
+    EXPECT_EQ(out_, "[" + Hex(colour).toLower() + "]");
+    EXPECT_EQ(err_, "");
+    // Read by another client once the command has ended.
+    EXPECT_EQ(QString::fromUtf8(RunTool("wl-paste", {"-n"}, 3000)), Hex(colour).toLower());
+    // Something else copied: the program's keeper lets go.
+    auto keeperRuns = [] {
+        return !RunTool("pgrep", {"-f", "-x", QString("%1 --serve-clipboard").arg(TINQUOR_EXE)}).isEmpty();
+    };
+    ASSERT_TRUE(keeperRuns()) << "no clipboard keeper";
+    RunTool("wl-copy", {"--clear"});
+    EXPECT_TRUE(WaitUntil([&] { return !keeperRuns(); })) << "the clipboard keeper is still running";
+}
+
+TEST_F(WaylandPickCommand, APickerClosedWithoutAClickPrintsNoColour)
+{
+    ASSERT_TRUE(StartAndWaitForThePicker("exec \"$TINQUOR\" --pick")) << "the desktop's picker did not come up";
+    RunTool("pkill", {"-TERM", "-x", "slurp"});
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(command_.exitCode(), 1);
+    EXPECT_EQ(out_, "");
+    // This desktop answers a closed picker as one that gave no colour,
+    // which the command says.
+    EXPECT_EQ(err_, "tinquor: the desktop's colour picker ended without a colour\n");
+}
+
 } // namespace

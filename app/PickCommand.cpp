@@ -1,0 +1,258 @@
+#include "app/PickCommand.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/LiveSource.h"
+#include "app/Readouts.h"
+#include "app/StartupGuard.h"
+#include "platform/ClipboardKeeper.h"
+#include "platform/DesktopPicker.h"
+#include "platform/ScreenSource.h"
+#include "platform/SettingsStore.h"
+#include "platform/Timing.h"
+#include "sampling/Loupe.h"
+#include "sampling/ScreenWin.h"
+
+namespace {
+
+PickOutcome CannotPick(const QString& why) { return {false, clNone, PickOutcome::How::CannotPick, why}; }
+PickOutcome Cancelled(const QString& said = QString()) { return {false, clNone, PickOutcome::How::Cancelled, said}; }
+
+void Say(const QString& line)
+{
+    std::fprintf(stderr, "tinquor: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// Runs the events until done() holds or `limit` has passed; whether done()
+// holds.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(timing::kTick);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// A wait in words: "10 minutes", "a minute", "30 seconds".
+QString Minutes(std::chrono::milliseconds t)
+{
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(t).count();
+    if (minutes >= 1)
+        return minutes == 1 ? QStringLiteral("a minute") : QStringLiteral("%1 minutes").arg(minutes);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t).count();
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
+// The pick button's overlay over every monitor, with the loupe beside the
+// pointer showing what a click there takes.
+PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer)
+{
+    TScreenForm form;
+    TLoupe loupe;
+    loupe.SetBlockSize(BlockSize(method));
+    auto follow = [&](QPoint at) {
+        const TColor taken = TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method);
+        loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)));
+    };
+    form.OnPickChange = [&](QObject*) {
+        if (form.isVisible() && loupe.isVisible())
+            follow(form.Pointer());
+    };
+    std::optional<QPoint> clicked;
+    form.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { clicked = at; };
+    // Once the overlay is up with its snapshot, and above it.
+    QTimer::singleShot(0, &form, [&] {
+        if (!form.isVisible())
+            return;
+        loupe.SetSnapshot(form.Snapshot(), form.SnapshotOrigin(), platform::Screen().Monitors());
+        follow(form.Pointer());
+        loupe.show();
+        loupe.raise();
+    });
+    form.Run();
+    loupe.hide();
+    if (!form.Selected() || !clicked)
+        return Cancelled();
+    return {true, TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), PickOutcome::How::Overlay,
+            QString()};
+}
+
+PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::milliseconds wait)
+{
+    // Shared with the answer, which may yet come after this has given up.
+    auto answer = std::make_shared<std::optional<platform::PickOutcome>>();
+    picker.Pick(QString(), [answer](const platform::PickOutcome& o) { *answer = o; });
+    if (!WaitFor([&] { return answer->has_value(); }, wait))
+        return CannotPick(QStringLiteral("the desktop's colour picker gave no answer in %1").arg(Minutes(wait)));
+    const platform::PickOutcome& o = **answer;
+    switch (o.kind) {
+    case platform::PickOutcome::Picked:
+        return {true, RGBColor(qRed(o.colour), qGreen(o.colour), qBlue(o.colour)), PickOutcome::How::DesktopPicker,
+                QString()};
+    case platform::PickOutcome::Cancelled:
+        return Cancelled();
+    case platform::PickOutcome::Failed:
+        break;
+    }
+    // Some desktops answer a picker closed without a click as one that
+    // failed without a word: taken as closed, and said.
+    if (o.endedWithoutColour)
+        return Cancelled(QStringLiteral("the desktop's colour picker ended without a colour"));
+    return CannotPick(QStringLiteral("the desktop's colour picker gave no colour: ") + o.message);
+}
+
+// Where the desktop has no picker but lets its screen be read through a
+// screen cast once the user agrees (GNOME and KDE): asks, as the window
+// does, then picks on the overlay over the cast's pictures.
+PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod method, const ColorWriter& writer,
+                                  const QString& noPicker, std::chrono::milliseconds wait)
+{
+    TLiveSource live(screen, [] { return QString(); });
+    std::optional<QString> refused;
+    QObject::connect(&live, &TLiveSource::CastRefused, &live, [&](const QString& why) { refused = why; });
+    live.Start();
+    const bool answered = WaitFor(
+        [&] {
+            live.Tick();
+            return live.Following() || refused.has_value();
+        },
+        wait);
+    live.Close();
+    if (!live.Following()) {
+        const QString cast = !answered ? QStringLiteral("the desktop did not share the screen in %1").arg(Minutes(wait))
+                             : refused->isEmpty() ? QStringLiteral("the desktop did not share the screen")
+                                                  : QStringLiteral("no screen cast: ") + *refused;
+        return CannotPick(noPicker + QStringLiteral("; ") + cast);
+    }
+    return PickWithOverlay(method, writer);
+}
+
+PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds wait)
+{
+    QString noPicker = QStringLiteral("this desktop offers no colour picker to programs");
+    if (platform::DesktopPicker* picker = platform::DesktopColourPicker()) {
+        auto probed = std::make_shared<std::optional<std::pair<bool, QString>>>();
+        picker->Probe([probed](bool available, const QString& why) { *probed = std::make_pair(available, why); });
+        if (!WaitFor([&] { return probed->has_value(); }, wait))
+            return CannotPick(QStringLiteral("the desktop did not say in %1 whether it has a colour picker")
+                                  .arg(Minutes(wait)));
+        if ((*probed)->first)
+            return PickThroughDesktop(*picker, wait);
+        noPicker = (*probed)->second;
+    }
+    platform::ScreenSource& screen = platform::Screen();
+    if (!screen.CanAskToGoLive())
+        return CannotPick(noPicker);
+    // A native Wayland window does not know where it stands: the overlay
+    // cannot lie over the monitors it shows.
+    if (NativeWaylandWindows())
+        return CannotPick(noPicker + QStringLiteral("; and without Xwayland the screen cast cannot be picked from"));
+    return PickThroughScreenCast(screen, method, writer, noPicker, wait);
+}
+
+} // namespace
+
+TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method)
+{
+    const int n = BlockSize(method);
+    TColor block[25];
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const QPoint p = at - origin + QPoint(x - n / 2, y - n / 2);
+            if (snapshot.rect().contains(p)) {
+                const QRgb c = snapshot.pixel(p);
+                block[y * n + x] = RGBColor(qRed(c), qGreen(c), qBlue(c));
+            } else {
+                block[y * n + x] = clInvalid;
+            }
+        }
+    return AverageBlock(block, n * n);
+}
+
+SamplingMethod StoredSamplingMethod()
+{
+    platform::SettingsKey key;
+    std::int32_t value = 0;
+    if (!key.Open(kSettingsKey, false) || !key.ReadInteger(kMethodValue, value))
+        return SamplingMethod::SinglePixel;
+    return MethodFromStored(value).value_or(SamplingMethod::SinglePixel);
+}
+
+PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds desktopWait)
+{
+    if (platform::IsWaylandSession())
+        return PickOnWaylandDesktop(method, writer, desktopWait);
+    if (!platform::Screen().Live())
+        return CannotPick(QStringLiteral("the screen cannot be read here"));
+    return PickWithOverlay(method, writer);
+}
+
+int EndPick(const PickOutcome& outcome, const PickRequest& request)
+{
+    if (!outcome.picked) {
+        if (outcome.how == PickOutcome::How::CannotPick) {
+            Say(QStringLiteral("cannot pick: ") + outcome.why);
+            return kPickExitCannot;
+        }
+        if (!outcome.why.isEmpty())
+            Say(outcome.why);
+        return kPickExitCancelled;
+    }
+    // Every colour the command picks comes through here.
+    const std::string text = request.writer.Write(outcome.colour);
+    const std::string line = text + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+        Say(QStringLiteral("cannot write standard output"));
+        return kPickExitCannot;
+    }
+    if (request.copy) {
+        std::string why;
+        if (!platform::KeepOnClipboard(text, why)) {
+            Say(QStringLiteral("cannot keep the colour on the clipboard: ") + QString::fromStdString(why));
+            return kPickExitCannot;
+        }
+    }
+    return kPickExitPicked;
+}
+
+int RunPickCommand(char* program, const PickRequest& request)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return EndPick(CannotPick(QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")),
+                       request);
+    const SamplingMethod method = request.method ? *request.method : StoredSamplingMethod();
+    platform::ChooseQtPlatform();
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    // A display that cannot be reached ends the command with one line.
+    auto guard = std::make_unique<StartupGuard>(QStringLiteral("cannot pick: "), kPickExitCannot);
+    QApplication app(argc, argv);
+    guard.reset();
+    QApplication::setApplicationName(QStringLiteral("Tinquor"));
+    QApplication::setApplicationVersion(QStringLiteral(TINQUOR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TINQUOR_APP_ID));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString qpa = QGuiApplication::platformName();
+    if (qpa == QLatin1String("offscreen") || qpa == QLatin1String("minimal"))
+        return EndPick(CannotPick(QStringLiteral("Qt's platform \"%1\" shows no screen").arg(qpa)), request);
+    return EndPick(PickColour(method, request.writer), request);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// `tinquor --pick`: one colour taken from the screen without the main
+// window, printed in the format asked for and, when asked, left on the
+// clipboard. On X11 (and on a Wayland desktop read through a screen cast) the
+// pick button's own overlay over every monitor, with a loupe beside the
+// pointer; on a Wayland desktop that offers one, the desktop's colour picker.
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+#include "app/SamplingMethod.h"
+#include "colour/ColorTemplate.h"
+#include "colour/ColorTypes.h"
+
+class QImage;
+class QPoint;
+
+// What the command line asked for.
+struct PickRequest {
+    ColorWriter writer;                   // what the colour is written as
+    std::optional<SamplingMethod> method; // none: the stored one
+    bool copy = false;                    // the text also left on the clipboard
+};
+
+// How a pick ended: the one record of it, read by EndPick.
+struct PickOutcome {
+    enum class How {
+        Overlay,       // clicked on the overlay
+        DesktopPicker, // clicked in the desktop's own colour picker
+        Cancelled,     // Escape on the overlay, or the desktop's picker closed
+        CannotPick,    // nothing to pick with
+    };
+    bool picked = false;
+    TColor colour = clNone; // when picked
+    How how = How::Cancelled;
+    // CannotPick: why, in words for the user. Cancelled: what the desktop
+    // said, when it could not tell a closed picker from a failed one.
+    QString why;
+};
+
+// The exit statuses of --pick.
+inline constexpr int kPickExitPicked = 0;
+inline constexpr int kPickExitCancelled = 1;
+inline constexpr int kPickExitCannot = 2;
+
+// How long the command waits on the desktop (its picker up, the user asked
+// to share the screen) before it gives up: far beyond any user choosing a
+// colour, so that a desktop that never answers cannot keep it running for
+// ever, invisibly, when it was started from a key binding.
+inline constexpr std::chrono::minutes kDesktopAnswerWait{10};
+
+// The whole command: makes the application object (argv[0] is `program`),
+// picks, and returns the exit status.
+int RunPickCommand(char* program, const PickRequest& request);
+
+// The pick itself, on an application object that exists: on the overlay
+// with `method`, the loupe writing the colour with `writer`; or through the
+// desktop.
+PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer,
+                       std::chrono::milliseconds desktopWait = kDesktopAnswerWait);
+
+// Ends every pick of the command: prints the colour's text and a line feed
+// (and keeps the text on the clipboard when asked), or says why there is
+// none. Returns the exit status.
+int EndPick(const PickOutcome& outcome, const PickRequest& request);
+
+// The colour a pick at `at` takes from the overlay's snapshot (physical
+// pixels, its top-left pixel at `origin`): the pixel, or the average of the
+// block around it as the window's editor takes it, where a pixel no monitor
+// shows counts as white.
+TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method);
+
+// The sampling method kept in the settings; single pixels when none is
+// kept or the kept one is unknown. Reads only.
+SamplingMethod StoredSamplingMethod();

@@ -1,0 +1,212 @@
+// `tinquor --pick` run as a user runs it, on the test's X server: real
+// pixels under the overlay, the real pointer, clicks and keys from another
+// client, what the command prints and how it ends, and the clipboard read by
+// another client after it has ended.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/SamplingMethod.h"
+#include "platform/ScreenSource.h"
+#include "platform/SettingsStore.h"
+#include "sampling/Loupe.h"
+#include "tests/e2e/E2ESupport.h"
+
+namespace {
+
+class PickCommandE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config_.isValid());
+        platform::SetScreen(nullptr); // the real screen
+        swatches_.push_back(e2e::ShowSwatch(QRect(600, 100, 200, 200), QColor(255, 128, 0)));
+        e2e::MovePointer(700, 150);
+    }
+    void TearDown() override
+    {
+        // A pick left open must not take the next test's clicks.
+        if (pick_.Running())
+            e2e::Key("Escape");
+        (void)pick_.Finish(3000);
+    }
+
+    // Starts `tinquor --pick` with args and waits for its loupe.
+    void StartPick(const QStringList& args)
+    {
+        ASSERT_TRUE(pick_.Start(TINQUOR_EXE, QStringList{"--pick"} + args,
+                                {"XDG_CONFIG_HOME=" + config_.path()}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !e2e::LoupeOnScreen().isEmpty(); }, 10000))
+            << "no loupe came up";
+    }
+    void Store(SamplingMethod m)
+    {
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        platform::SettingsKey key;
+        ASSERT_TRUE(key.Open(kSettingsKey, true));
+        ASSERT_TRUE(key.WriteInteger(kMethodValue, StoredNumber(m)));
+    }
+
+    // The screen's pixel under the middle of the loupe's cell for the pixel
+    // dx, dy away from the pointer.
+    static QRgb LoupeCell(const QRect& loupe, int dx, int dy)
+    {
+        TLoupe layout;
+        layout.resize(loupe.size());
+        const QPoint at = loupe.topLeft() + layout.PointerCell().center()
+                          + QPoint(dx, dy) * TLoupe::kCellSize;
+        const TColor c = platform::Screen().Pixel(at);
+        return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+
+    QTemporaryDir config_;
+    std::vector<std::unique_ptr<QWidget>> swatches_;
+    e2e::Command pick_;
+};
+
+TEST_F(PickCommandE2E, TheLoupeFollowsThePointerAndAClickPrintsTheColour)
+{
+    // A blue pixel three to the right of where the pointer starts.
+    swatches_.push_back(e2e::ShowSwatch(QRect(703, 150, 1, 1), QColor(0, 0, 255)));
+    StartPick({"--format", "hex"});
+    QRect loupe = e2e::LoupeOnScreen();
+    EXPECT_EQ(loupe.topLeft(), QPoint(720, 170)) << "below and right of the pointer";
+    EXPECT_EQ(LoupeCell(loupe, 0, 0), qRgb(255, 128, 0));
+    EXPECT_EQ(LoupeCell(loupe, 3, 0), qRgb(0, 0, 255)) << "the pixels around the pointer, enlarged";
+    EXPECT_EQ(LoupeCell(loupe, 2, 0), qRgb(255, 128, 0));
+
+    // The arrow keys move the pointer by one pixel, ten with Shift, and the
+    // loupe goes with it.
+    e2e::Key("Right");
+    e2e::Key("shift+Down");
+    EXPECT_TRUE(QTest::qWaitFor([] { return e2e::PointerNow() == QPoint(701, 160); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return e2e::LoupeOnScreen().topLeft() == QPoint(721, 180); }, 3000));
+
+    // Onto the loupe: it lets the pointer through to the overlay, and moves on.
+    loupe = e2e::LoupeOnScreen();
+    e2e::MovePointer(loupe.center().x(), loupe.center().y());
+    const QPoint onIt = loupe.center();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return e2e::LoupeOnScreen().topLeft() == onIt + QPoint(20, 20); }, 3000));
+
+    // Near the screen's corner it goes on the other side, wholly on the screen.
+    e2e::MovePointer(1015, 760);
+    EXPECT_TRUE(QTest::qWaitFor([] { return e2e::LoupeOnScreen().right() < 1015 - 10; }, 3000));
+    loupe = e2e::LoupeOnScreen();
+    EXPECT_LT(loupe.bottom(), 760 - 10);
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(loupe));
+
+    e2e::MovePointer(703, 150);
+    e2e::Wait(200);
+    e2e::Click(1);
+    ASSERT_TRUE(pick_.Finish());
+    EXPECT_EQ(pick_.status, 0);
+    EXPECT_EQ(pick_.out, "#0000ff\n");
+    EXPECT_EQ(pick_.err, "");
+    EXPECT_TRUE(e2e::LoupeOnScreen().isEmpty());
+}
+
+TEST_F(PickCommandE2E, EscapeCancelsWithNothingPrinted)
+{
+    StartPick({});
+    e2e::Key("Escape");
+    ASSERT_TRUE(pick_.Finish());
+    EXPECT_EQ(pick_.status, 1);
+    EXPECT_EQ(pick_.out, "");
+    EXPECT_EQ(pick_.err, "");
+}
+
+TEST_F(PickCommandE2E, TheStoredMethodOrTheOneAskedForTakesItsBlock)
+{
+    // Around (402, 402): the middle pixel, the ring of the 3 x 3 block, the
+    // ring of the 5 x 5 block, each of its own colour.
+    const QColor middle(250, 250, 0), inner(0, 100, 50), outer(100, 0, 200);
+    swatches_.push_back(e2e::ShowSwatch(QRect(400, 400, 5, 5), outer));
+    swatches_.push_back(e2e::ShowSwatch(QRect(401, 401, 3, 3), inner));
+    swatches_.push_back(e2e::ShowSwatch(QRect(402, 402, 1, 1), middle));
+    auto average = [](std::initializer_list<std::pair<int, QColor>> parts, int n) {
+        int r = 0, g = 0, b = 0;
+        for (const auto& [count, c] : parts) {
+            r += count * c.red();
+            g += count * c.green();
+            b += count * c.blue();
+        }
+        return QString("%1, %2, %3\n").arg(r / n).arg(g / n).arg(b / n);
+    };
+    const struct Case {
+        const char* name;
+        std::optional<SamplingMethod> stored;
+        QStringList args;
+        QString printed;
+    } cases[] = {
+        {"nothing stored: single pixels", std::nullopt, {}, "250, 250, 0\n"},
+        {"the stored 3 x 3", SamplingMethod::Average3x3, {}, average({{1, middle}, {8, inner}}, 9)},
+        {"single asked over the stored 5 x 5", SamplingMethod::Average5x5, {"--method", "single"}, "250, 250, 0\n"},
+        {"5 x 5 asked", SamplingMethod::SinglePixel, {"--method=5x5"},
+         average({{1, middle}, {8, inner}, {16, outer}}, 25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            Store(*c.stored);
+        e2e::MovePointer(402, 402);
+        StartPick(QStringList{"--format", "decimal"} + c.args);
+        e2e::Click(1);
+        ASSERT_TRUE(pick_.Finish());
+        EXPECT_EQ(pick_.status, 0) << pick_.err.toStdString();
+        EXPECT_EQ(pick_.out, c.printed);
+    }
+}
+
+// The keepers of this X server's clipboard (there may be other test runs on
+// the machine, each with an X server of its own).
+std::vector<qint64> Keepers()
+{
+    std::vector<qint64> found;
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline"), environ("/proc/" + pid + "/environ");
+        if (!cmdline.open(QIODevice::ReadOnly) || !environ.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (args.value(0) == TINQUOR_EXE && args.value(1) == "--serve-clipboard"
+            && environ.readAll().split('\0').contains(display))
+            found.push_back(pid.toLongLong());
+    }
+    return found;
+}
+
+TEST_F(PickCommandE2E, CopyLeavesTheTextOnTheClipboardAfterTheCommandHasEnded)
+{
+    ASSERT_TRUE(Keepers().empty());
+    // As a script takes the output: the shell waits for the end of the
+    // command's output, which a keeper holding it would never give.
+    e2e::Command script;
+    ASSERT_TRUE(script.Start("bash", {"-c", QString("x=$('%1' --pick --copy --format html) && printf '[%s]' \"$x\"")
+                                                .arg(TINQUOR_EXE)},
+                             {"XDG_CONFIG_HOME=" + config_.path()}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !e2e::LoupeOnScreen().isEmpty(); }, 10000));
+    e2e::Click(1);
+    ASSERT_TRUE(script.Finish()) << "the command did not return";
+    EXPECT_EQ(script.status, 0) << script.err.toStdString();
+    EXPECT_EQ(script.out, "[#FF8000]");
+    EXPECT_EQ(script.err, "");
+
+    EXPECT_EQ(e2e::ReadClipboard(), "#FF8000");
+    ASSERT_EQ(Keepers().size(), 1u);
+    // Something else copied: the keeper has nothing more to keep.
+    QGuiApplication::clipboard()->setText("something else");
+    EXPECT_TRUE(QTest::qWaitFor([] { return Keepers().empty(); }, 5000)) << "the keeper is still running";
+    EXPECT_EQ(e2e::ReadClipboard(), "something else");
+}
+
+} // namespace

@@ -10,6 +10,8 @@
 
 #include "colour/ColorFormats.h"
 #include "colour/ColorTemplate.h"
+#include "colour/Contrast.h"
+#include "platform/PickHistory.h"
 
 namespace {
 
@@ -55,21 +57,27 @@ struct Option {
     std::array<std::string_view, 4> commands;
 };
 
+int RunContrast(const Invocation&);
 int RunConvert(const Invocation&);
 int RunFormats(const Invocation&);
 int RunHelp(const Invocation&);
+int RunHistory(const Invocation&);
 int RunVersion(const Invocation&);
 
 constexpr Command kCommands[] = {
+    {"--contrast", "--contrast COLOUR COLOUR",
+     "write the contrast ratio of two colours (WCAG 2.2) and the levels it passes", 2, 2,
+     RunContrast},
     {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
      -1, RunConvert},
     {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
     {"--help", "--help", "show this help", 0, 0, RunHelp},
+    {"--history", "--history [--format F]", "write the colours picked, newest first, in format F", 0, 0, RunHistory},
     {"--version", "--version", "show the version", 0, 0, RunVersion},
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "F", {"--convert"}},
+    {"--format", "F", {"--convert", "--history"}},
 };
 
 const Command* CommandNamed(std::string_view name)
@@ -302,6 +310,55 @@ int RunConvert(const Invocation& inv)
     return bad ? ExitUsage : ExitOk;
 }
 
+int RunHistory(const Invocation& inv)
+{
+    const std::string_view* spec = inv.Value("--format");
+    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    if (!writer)
+        return UsageError("--format: " + writer.error());
+    history::PickHistory kept;
+    if (kept.Path().isEmpty()) {
+        Error("no history is kept: neither XDG_STATE_HOME nor HOME names a folder");
+        return ExitOk;
+    }
+    std::vector<history::Pick> picks;
+    if (const history::Result read = kept.Read(picks); !read) {
+        Error(read.message.toStdString());
+        return ExitFailed;
+    }
+    Output out;
+    for (const history::Pick& pick : picks) {
+        writer.value().Append(out.Buffer(), pick.colour);
+        out.Buffer() += '\n';
+    }
+    out.Flush();
+    if (out.Failed()) {
+        Error("cannot write standard output");
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int RunContrast(const Invocation& inv)
+{
+    TColor colours[2];
+    bool bad = false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Parsed<TColor> colour = ReadColor(inv.operands[i]);
+        if (colour) {
+            colours[i] = colour.value();
+        } else {
+            Error("argument " + std::to_string(i + 1) + ": " + colour.error());
+            bad = true;
+        }
+    }
+    if (bad)
+        return ExitUsage;
+    const std::string line = wcag::Contrast(colours[0], colours[1]).Summary() + "\n";
+    std::fputs(line.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+}
+
 int RunFormats(const Invocation&)
 {
     constexpr TColor example = RGBColor(46, 139, 87);
@@ -335,6 +392,10 @@ int RunHelp(const Invocation&)
             TemplatePlaceholderHelp(33) +
             "\n"
             "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"
+            "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
+            "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"
+            "The picks are kept in $XDG_STATE_HOME/tinquor/history (else\n"
+            "~/.local/state/tinquor/history), one a line, at most 200.\n"
             "Exit status: 0 when all went well, 2 for a usage error or a text that is\n"
             "not a colour (the others are still converted), 1 when reading or writing\n"
             "failed.\n";

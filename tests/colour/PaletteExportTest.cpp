@@ -1,90 +1,18 @@
-// The export files read back by readers written here after each format's
-// own rules, not by the writers' code: a GIMP palette as GIMP's loader takes
-// it, CSS custom properties, and plain text through the formats' reader.
+// The export files read back by readers written after each format's own
+// rules, not by the writers' code: a GIMP palette as GIMP's loader takes it
+// (tests/support/GimpPaletteReader.h), CSS custom properties, and plain text
+// through the formats' reader.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "colour/ColorFormats.h"
 #include "colour/PaletteExport.h"
+#include "tests/support/GimpPaletteReader.h"
 
 namespace {
-
-struct GimpPalette {
-    std::string name;
-    int columns = -1;
-    std::vector<PaletteEntry> entries;
-};
-
-// GIMP's rules for a .gpl file: the first line starts with "GIMP Palette";
-// then "Name: " and, after it, "Columns: " (0 to 256) may follow; every
-// later line that does not start with "#" is a colour: red, green and blue
-// as whole numbers 0..255 split by blanks or tabs, then the optional name,
-// the rest of the line after the one separator that ends the blue. A blank
-// line would be taken as a colour with its numbers missing, and a file with
-// no colour is refused. Anything that GIMP would complain of fails here.
-std::optional<GimpPalette> ReadGimpPalette(const std::string& text, std::string& why)
-{
-    std::istringstream in(text);
-    std::string line;
-    GimpPalette p;
-    if (!std::getline(in, line) || line.rfind("GIMP Palette", 0) != 0) {
-        why = "no magic line";
-        return std::nullopt;
-    }
-    if (text.back() != '\n') {
-        why = "the last line is not ended";
-        return std::nullopt;
-    }
-    bool haveLine = bool(std::getline(in, line));
-    if (haveLine && line.rfind("Name: ", 0) == 0) {
-        p.name = line.substr(6);
-        haveLine = bool(std::getline(in, line));
-        if (haveLine && line.rfind("Columns: ", 0) == 0) {
-            p.columns = std::stoi(line.substr(9));
-            if (p.columns < 0 || p.columns > 256) {
-                why = "columns out of range";
-                return std::nullopt;
-            }
-            haveLine = bool(std::getline(in, line));
-        }
-    }
-    for (; haveLine; haveLine = bool(std::getline(in, line))) {
-        if (!line.empty() && line[0] == '#')
-            continue;
-        int channels[3];
-        std::size_t pos = 0;
-        for (int& ch : channels) {
-            pos = line.find_first_not_of(" \t", pos);
-            const std::size_t end = line.find_first_of(" \t", pos);
-            if (pos == std::string::npos) {
-                why = "a colour line without its three numbers: \"" + line + "\"";
-                return std::nullopt;
-            }
-            const std::string number = line.substr(pos, end - pos);
-            if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3) {
-                why = "not a channel: \"" + number + "\"";
-                return std::nullopt;
-            }
-            ch = std::stoi(number);
-            if (ch > 255) {
-                why = "a channel out of range: " + number;
-                return std::nullopt;
-            }
-            pos = end;
-        }
-        const std::string name = pos == std::string::npos ? std::string() : line.substr(pos + 1);
-        p.entries.push_back({RGBColor(channels[0], channels[1], channels[2]), name});
-    }
-    if (p.entries.empty()) {
-        why = "no colour";
-        return std::nullopt;
-    }
-    return p;
-}
 
 const std::vector<TColor> kColours = {RGBColor(46, 139, 87), RGBColor(0, 0, 0), RGBColor(255, 255, 255),
                                       RGBColor(9, 10, 200)};
@@ -97,7 +25,7 @@ TEST(PaletteExport, AGimpPaletteReadsBackAsGimpReadsIt)
     // A line break in a name would start a line GIMP takes for a colour.
     entries.push_back({RGBColor(1, 2, 3), "two\nlines\tand a tab"});
     std::string why;
-    const auto p = ReadGimpPalette(WriteGimpPalette("Tinquor\nhistory", entries), why);
+    const auto p = testsupport::ReadGimpPalette(WriteGimpPalette("Tinquor\nhistory", entries), why);
     ASSERT_TRUE(p) << why;
     EXPECT_EQ(p->name, "Tinquor history");
     EXPECT_GE(p->columns, 1);
@@ -113,7 +41,7 @@ TEST(PaletteExport, AGimpPaletteReadsBackAsGimpReadsIt)
     std::vector<PaletteEntry> many;
     for (int i = 0; i < 200; ++i)
         many.push_back({RGBColor(i, 255 - i, i / 2), ""});
-    const auto q = ReadGimpPalette(WriteGimpPalette("", many), why);
+    const auto q = testsupport::ReadGimpPalette(WriteGimpPalette("", many), why);
     ASSERT_TRUE(q) << why;
     ASSERT_EQ(q->entries.size(), 200u);
     EXPECT_EQ(q->entries[199].colour, RGBColor(199, 56, 99));

@@ -57,7 +57,11 @@ QIcon Swatch(TColor c, qreal scale)
     p.setBrush(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     p.drawRect(QRectF(0.5, 0.5, side - 1, side - 1));
     p.end();
-    return QIcon(pixmap);
+    // A selected row shows the colour itself, not one tinted by the style.
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 // A text shown as a menu item's own, whatever ampersands it holds.
@@ -90,7 +94,9 @@ history::How HowOfPick(TColourModel::Origin origin, bool waylandSession)
 }
 
 THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model)
+    // Above other windows, as the main window is: beside it, it would
+    // otherwise go under it wherever they overlap.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), model_(model)
 {
     setWindowTitle(QStringLiteral("History"));
     auto* layout = new QVBoxLayout(this);
@@ -136,23 +142,29 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     auto* figures = new QVBoxLayout;
     RatioLbl = new QLabel(contrast);
     RatioLbl->setWordWrap(true);
-    QFont bold = RatioLbl->font();
-    bold.setBold(true);
-    RatioLbl->setFont(bold);
     figures->addWidget(RatioLbl);
     ColoursLbl = new QLabel(contrast);
     ColoursLbl->setTextFormat(Qt::PlainText);
+    // Long formats (oklch, a template) wrap rather than widen the window.
+    ColoursLbl->setWordWrap(true);
     ColoursLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     figures->addWidget(ColoursLbl);
     auto* levels = new QGridLayout;
     for (std::size_t i = 0; i < LevelLbls.size(); ++i) {
         LevelLbls[i] = new QLabel(contrast);
-        levels->addWidget(LevelLbls[i], int(i % 2), int(i / 2));
+        levels->addWidget(LevelLbls[i], int(i), 0);
     }
     figures->addLayout(levels);
     figures->addStretch(1);
     contrastLayout->addLayout(figures, 1);
     layout->addWidget(contrast);
+    // As high with a contrast shown as without: the list above keeps its
+    // rows where they are when the selection changes.
+    RatioLbl->setText(QStringLiteral("Contrast 21.00 : 1"));
+    ColoursLbl->setText(QStringLiteral("#FFFFFF on #000000"));
+    for (QLabel* l : LevelLbls)
+        l->setText(QStringLiteral("AA large text: pass"));
+    contrast->setMinimumHeight(contrast->sizeHint().height());
 
     auto* bottom = new QHBoxLayout;
     StatusLbl = new QLabel(this);
@@ -177,7 +189,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     reloadSoon_->setInterval(30);
     connect(reloadSoon_, &QTimer::timeout, this, [this] { Reload(); });
 
-    resize(400, 480);
+    resize(380, 460);
     ShowPicks({});
 }
 
@@ -237,6 +249,7 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     const ColorWriter writer = copying_.Writer();
     const qreal scale = devicePixelRatioF();
     const QLocale locale;
+    const QDate today = QDate::currentDate();
     QList<QTreeWidgetItem*> items;
     std::vector<history::Pick> toSelect = selected;
     QTreeWidgetItem* currentItem = nullptr;
@@ -247,7 +260,9 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
         item->setIcon(0, Swatch(pick.colour, scale));
         item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
         const QDateTime local = pick.Time().toLocalTime();
-        item->setText(1, locale.toString(local, QLocale::ShortFormat));
+        // Today's picks by their time alone; the hint tells the whole.
+        item->setText(1, local.date() == today ? locale.toString(local.time(), QLocale::ShortFormat)
+                                               : locale.toString(local, QLocale::ShortFormat));
         const QString tip = QStringLiteral("Picked %1 on %2").arg(HowText(pick.how), locale.toString(local, QLocale::LongFormat));
         item->setToolTip(0, tip);
         item->setToolTip(1, tip);
@@ -273,7 +288,15 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
 void THistoryWindow::ShowContrast()
 {
     const std::vector<history::Pick> selected = SelectedPicks();
-    if (selected.empty() || selected.size() > 2) {
+    const bool shown = !selected.empty() && selected.size() <= 2;
+    SampleLbl->setVisible(shown);
+    ColoursLbl->setVisible(shown);
+    for (QLabel* l : LevelLbls)
+        l->setVisible(shown);
+    QFont ratioFont = RatioLbl->font();
+    ratioFont.setBold(shown);
+    RatioLbl->setFont(ratioFont);
+    if (!shown) {
         RatioLbl->setText(QStringLiteral("Select two picks, or one to compare with the editor's colour"));
         ColoursLbl->clear();
         SampleLbl->setText(QString());
@@ -469,17 +492,22 @@ void THistoryWindow::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!placed_) {
         placed_ = true;
-        // Beside the main window, where the screen has room.
+        // Beside the main window: on the side with room for it, else on the
+        // side with more room, against the screen's edge.
         if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible()) {
             const QRect main = owner->frameGeometry();
             const QScreen* s = QGuiApplication::screenAt(main.center());
-            const QRect area = s ? s->availableGeometry() : QRect();
-            QPoint at(main.right() + 8, main.top());
-            if (at.x() + frameGeometry().width() > area.right())
-                at.setX(main.left() - 8 - frameGeometry().width());
-            if (area.isValid() && at.x() < area.left())
-                at.setX(area.left());
-            move(at);
+            const QRect area = s ? s->availableGeometry() : main;
+            // Not framed yet, the window is taken to get a frame as wide as
+            // the main window's.
+            const int width = this->width() + main.width() - owner->width(), gap = 8;
+            const int right = area.right() - main.right() - gap, left = main.left() - area.left() - gap;
+            int x = right >= width || right >= left ? std::min(main.right() + 1 + gap, area.right() + 1 - width)
+                                                    : std::max(main.left() - gap - width, area.left());
+            x = std::max(x, area.left());
+            const int height = this->height() + main.height() - owner->height();
+            const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+            move(x, y);
         }
     }
     if (!watcher_) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -443,6 +444,7 @@ void THistoryWindow::ExportBtnClick()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffixes[0]);
+    dialog.setDirectory(exportFolder_.isEmpty() ? QDir::homePath() : exportFolder_);
     dialog.selectFile(QStringLiteral("tinquor-history.gpl"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         const qsizetype i = filters.indexOf(filter);
@@ -458,6 +460,7 @@ void THistoryWindow::ExportBtnClick()
         return;
     const qsizetype kind = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
     const QString path = dialog.selectedFiles().first();
+    exportFolder_ = QFileInfo(path).path();
     const history::Result written = ExportTo(path, ExportKind(kind));
     Say(written ? QStringLiteral("Exported %1 colours to %2").arg(picks_.size()).arg(path) : written.message);
 }

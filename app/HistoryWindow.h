@@ -99,4 +99,5 @@ private:
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;
     bool placed_ = false;
+    QString exportFolder_; // where the last export went, offered again
 };

@@ -325,12 +325,16 @@ TEST_F(History, ExportWritesAPaletteCssOrTextWholeOrNotAtAll)
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->nameFilters().join(" | ").toStdString(),
                   "GIMP palette (*.gpl) | CSS custom properties (*.css) | Plain text, one colour a line as decimal (*.txt)");
-        dialog->selectFile(gpl);
+        // The name typed over the one offered.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text().toStdString(), "tinquor-history.gpl");
+        name->setText(gpl);
         static_cast<QDialog*>(dialog)->accept();
     });
     w.ExportBtn->click();
     QFile file(gpl);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << w.StatusLbl->text().toStdString();
     std::string why;
     const auto palette = testsupport::ReadGimpPalette(file.readAll().toStdString(), why);
     ASSERT_TRUE(palette) << why;

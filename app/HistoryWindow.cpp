@@ -223,7 +223,14 @@ void THistoryWindow::PickKept(const history::Result& kept)
         Reload();
 }
 
-void THistoryWindow::Say(const QString& message) { StatusLbl->setText(message); }
+void THistoryWindow::Say(const QString& message)
+{
+    // The history's messages are worded for a command line's "tinquor: ".
+    QString text = message;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    StatusLbl->setText(text);
+}
 
 std::vector<history::Pick> THistoryWindow::SelectedPicks() const
 {

@@ -902,8 +902,8 @@ void TMainForm::KeepPick(TColor colour, TColourModel::Origin how)
     // The info line is the live readout, soon written over: why the pick is
     // not kept stays in its hint, and on the History window's status line.
     if (!kept)
-        LabelNetscapeColor->setToolTip(kept.message);
-    else if (!pickNotKept_.isEmpty() && LabelNetscapeColor->toolTip() == pickNotKept_)
+        LabelNetscapeColor->setToolTip(Capitalised(kept.message));
+    else if (!pickNotKept_.isEmpty() && LabelNetscapeColor->toolTip() == Capitalised(pickNotKept_))
         LabelNetscapeColor->setToolTip(QString());
     pickNotKept_ = kept ? QString() : kept.message;
     if (HistoryWin)

@@ -188,7 +188,7 @@ PickHistory::PickHistory(QString path, int maxPicks) : path_(std::move(path)), m
 
 Result PickHistory::Add(const Pick& pick)
 {
-    const QString notKept = QStringLiteral("The pick is not kept in the history");
+    const QString notKept = QStringLiteral("the pick is not kept in the history");
     if (path_.isEmpty())
         return {false, notKept + QStringLiteral(": ") + NoFolder()};
     QString why;
@@ -252,7 +252,7 @@ Result PickHistory::Read(std::vector<Pick>& picks) const
     if (status == platform::SafeFile::Status::Missing)
         return {};
     if (status != platform::SafeFile::Status::Ok) {
-        return {false, Failure(QStringLiteral("The history cannot be read"), path_, status, false)};
+        return {false, Failure(QStringLiteral("the history cannot be read"), path_, status, false)};
     }
     const QList<QByteArray> lines = LinesOf(text);
     for (auto l = lines.crbegin(); l != lines.crend(); ++l)
@@ -298,7 +298,7 @@ Result Without(const QString& path, const QString& what, const std::function<boo
 Result PickHistory::Remove(const std::vector<Pick>& picks)
 {
     std::vector<Pick> left = picks;
-    return Without(path_, QStringLiteral("The history is unchanged"), [&](const QByteArray& line) {
+    return Without(path_, QStringLiteral("the history is unchanged"), [&](const QByteArray& line) {
         const auto pick = PickOf(line);
         if (!pick)
             return false;
@@ -312,7 +312,7 @@ Result PickHistory::Remove(const std::vector<Pick>& picks)
 
 Result PickHistory::Clear()
 {
-    return Without(path_, QStringLiteral("The history is unchanged"),
+    return Without(path_, QStringLiteral("the history is unchanged"),
                    [](const QByteArray& line) { return PickOf(line).has_value(); });
 }
 

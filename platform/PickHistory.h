@@ -73,7 +73,10 @@ QString DefaultPath();
 
 struct Result {
     bool ok = true;
-    QString message; // why not, for a person; empty when ok
+    // Why not, for a person, as a command line says it after "tinquor: "
+    // ("the pick is not kept in the history: ... is read-only"); a window
+    // capitalises it. Empty when ok.
+    QString message;
     explicit operator bool() const { return ok; }
 };
 

@@ -203,7 +203,7 @@ TEST(CommandLine, HistoryWritesThePicksKeptNewestFirst)
     ASSERT_TRUE(QDir().mkpath(state.path() + "/broken/tinquor/history"));
     const Outcome broken = RunTinquor({"--history"}, {}, {{"XDG_STATE_HOME", state.path() + "/broken"}});
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(broken.err, "tinquor: The history cannot be read: " + state.path().toStdString()
+    EXPECT_EQ(broken.err, "tinquor: the history cannot be read: " + state.path().toStdString()
                               + "/broken/tinquor/history is not a regular file\n");
     EXPECT_EQ(broken.status, 1);
 }

@@ -244,7 +244,7 @@ TEST_F(PickHistoryTest, AFullDiskOrAReadOnlyFileLeavesTheHistoryAsItWas)
     fs.Fill();
     const history::Result r = history::Add(pick.colour, pick.how);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.message.toStdString(), "The pick is not kept in the history: " + fs.Path().toStdString()
+    EXPECT_EQ(r.message.toStdString(), "the pick is not kept in the history: " + fs.Path().toStdString()
                                            + "/tinquor/history could not be written (is the disk full?)");
     EXPECT_EQ(Text(fs.Path() + "/tinquor/history"), kept);
     EXPECT_EQ(QDir(fs.Path() + "/tinquor").entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "history");
@@ -287,14 +287,14 @@ TEST_F(PickHistoryTest, TheUsersHistoryLivesInTheStateFolderAndNowhereElse)
         const history::Result r = history::Add(RGBColor(1, 2, 3), How::Overlay);
         EXPECT_FALSE(r);
         EXPECT_EQ(r.message.toStdString(),
-                  "The pick is not kept in the history: the home folder " + At("gone").toStdString() + " does not exist");
+                  "the pick is not kept in the history: the home folder " + At("gone").toStdString() + " does not exist");
         EXPECT_FALSE(QFileInfo::exists(At("gone")));
     }
     {
         testsupport::ScopedEnv s("XDG_STATE_HOME", nullptr), h("HOME", nullptr);
         const history::Result r = history::Add(RGBColor(1, 2, 3), How::Overlay);
         EXPECT_FALSE(r);
-        EXPECT_EQ(r.message.toStdString(), "The pick is not kept in the history: neither "
+        EXPECT_EQ(r.message.toStdString(), "the pick is not kept in the history: neither "
                                            "XDG_STATE_HOME nor HOME names a folder");
         std::vector<Pick> picks;
         EXPECT_TRUE(history::PickHistory().Read(picks));

@@ -876,10 +876,10 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
 
 void TMainForm::ShowAsPicked(TColor P, TColourModel::Origin origin)
 {
-    // Taken as a pick's last tick takes it: the editor one channel after
-    // the other, then the swatch, readouts and pickers.
     // As a pick's mouse-up ends it: the sampler stops, so what was picked
-    // stays shown (the pointer's next tick would replace it).
+    // stays shown (the pointer's next tick would replace it). Then as a
+    // pick's last tick takes it: the editor one channel after the other,
+    // then the swatch, readouts and pickers.
     PickTmr->stop();
     SetEditorColour(P);
     MagPnl->SetColor(P);

@@ -20,6 +20,7 @@ public:
         Live,        // a tick read it under the pointer
         OverlayPick, // the last tick of a pick with the overlay
         DesktopPick, // the desktop's own colour picker
+        History,     // a pick chosen again from the history
     };
     Q_ENUM(Origin)
     // Which pick is under way.

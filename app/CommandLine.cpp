@@ -12,6 +12,8 @@
 #include "app/SamplingMethod.h"
 #include "colour/ColorFormats.h"
 #include "colour/ColorTemplate.h"
+#include "colour/Contrast.h"
+#include "platform/PickHistory.h"
 
 namespace {
 
@@ -57,9 +59,11 @@ struct Option {
     std::array<std::string_view, 4> commands;
 };
 
+int RunContrast(const Invocation&);
 int RunConvert(const Invocation&);
 int RunFormats(const Invocation&);
 int RunHelp(const Invocation&);
+int RunHistory(const Invocation&);
 int RunPick(const Invocation&);
 int RunVersion(const Invocation&);
 
@@ -68,15 +72,19 @@ constexpr Command kCommands[] = {
      "pick one colour on the screen and print it in format F; with --copy also leave it on the clipboard; M is "
      "single, 3x3 or 5x5 (default: the window's setting)",
      0, 0, RunPick},
+    {"--contrast", "--contrast COLOUR COLOUR",
+     "write the contrast ratio of two colours (WCAG 2.2) and the levels it passes", 2, 2,
+     RunContrast},
     {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
      -1, RunConvert},
     {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
     {"--help", "--help", "show this help", 0, 0, RunHelp},
+    {"--history", "--history [--format F]", "write the colours picked, newest first, in format F", 0, 0, RunHistory},
     {"--version", "--version", "show the version", 0, 0, RunVersion},
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "F", {"--convert", "--pick"}},
+    {"--format", "F", {"--convert", "--pick", "--history"}},
     {"--copy", "", {"--pick"}},
     {"--method", "M", {"--pick"}},
 };
@@ -326,6 +334,55 @@ int RunPick(const Invocation& inv)
     return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy")});
 }
 
+int RunHistory(const Invocation& inv)
+{
+    const std::string_view* spec = inv.Value("--format");
+    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    if (!writer)
+        return UsageError("--format: " + writer.error());
+    history::PickHistory kept;
+    if (kept.Path().isEmpty()) {
+        Error("no history is kept: neither XDG_STATE_HOME nor HOME names a folder");
+        return ExitOk;
+    }
+    std::vector<history::Pick> picks;
+    if (const history::Result read = kept.Read(picks); !read) {
+        Error(read.message.toStdString());
+        return ExitFailed;
+    }
+    Output out;
+    for (const history::Pick& pick : picks) {
+        writer.value().Append(out.Buffer(), pick.colour);
+        out.Buffer() += '\n';
+    }
+    out.Flush();
+    if (out.Failed()) {
+        Error("cannot write standard output");
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int RunContrast(const Invocation& inv)
+{
+    TColor colours[2];
+    bool bad = false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Parsed<TColor> colour = ReadColor(inv.operands[i]);
+        if (colour) {
+            colours[i] = colour.value();
+        } else {
+            Error("argument " + std::to_string(i + 1) + ": " + colour.error());
+            bad = true;
+        }
+    }
+    if (bad)
+        return ExitUsage;
+    const std::string line = wcag::Contrast(colours[0], colours[1]).Summary() + "\n";
+    std::fputs(line.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+}
+
 int RunFormats(const Invocation&)
 {
     constexpr TColor example = RGBColor(46, 139, 87);
@@ -365,7 +422,12 @@ int RunHelp(const Invocation&)
             "click takes (the arrow keys move the pointer by one pixel, ten with Shift;\n"
             "Escape cancels); on Wayland desktops the desktop's own colour picker opens.\n"
             "The text goes to standard output; with --copy the clipboard keeps it after\n"
-            "the command has ended, until something else is copied.\n"
+            "the command has ended, until something else is copied. Each pick is kept\n"
+            "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
+            "one a line, at most 200, which --history writes newest first.\n"
+            "\n"
+            "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
+            "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"
             "\n"
             "Exit status: 0 when all went well. 2 for a usage error; a text that is not\n"
             "a colour (the others are still converted); a pick that cannot be made (no\n"

@@ -28,6 +28,7 @@
 #include "app/AppIcon.h"
 #include "app/Controls.h"
 #include "app/CustomFormatDialog.h"
+#include "app/HistoryWindow.h"
 #include "app/HuelarkOpt.h"
 #include "app/Readouts.h"
 #include "app/Zoom.h"
@@ -162,6 +163,7 @@ void TMainForm::BuildMenu()
     TeMenuBar1->setGeometry(0, 0, 520, 21);
     FileMenu = TeMenuBar1->addMenu("File");
     OptionsItem = FileMenu->addAction("Options...");
+    HistoryItem = FileMenu->addAction("History...");
     CustomItem2 = FileMenu->addAction("Exit");
     CopyMenu = TeMenuBar1->addMenu("Copy To ClipBoard");
     CustomItem4 = CopyMenu->addAction("Copy HTML");
@@ -173,6 +175,7 @@ void TMainForm::BuildMenu()
     CopyEachPickItem->setCheckable(true);
     CustomItem7 = TeMenuBar1->addAction("About");
     connect(OptionsItem, &QAction::triggered, this, [this] { OptBtnClick(); });
+    connect(HistoryItem, &QAction::triggered, this, [this] { HistoryItemClick(); });
     connect(CustomItem2, &QAction::triggered, this, [this] { CustomItem2Click(); });
     connect(CustomItem4, &QAction::triggered, this, [this] { CustomItem4Click(); });
     connect(CustomItem5, &QAction::triggered, this, [this] { CustomItem5Click(); });
@@ -436,6 +439,8 @@ void TMainForm::FormCreate()
     CopyEachPickItem->setChecked(copying_.copyEachPick);
     BuildCopyAsMenu();
     connect(&model_, &TColourModel::Picked, this, [this](TColor colour) { PickTaken(colour); });
+    connect(&model_, &TColourModel::Picked, this,
+            [this](TColor colour, TColourModel::Origin how) { KeepPick(colour, how); });
     SizeSampleBitmap(FStoredMethod);
     if (!FSampleBitmap.isNull())
         FSampleBitmap.setPixel(0, 0, 0xFF000000u);
@@ -876,33 +881,70 @@ void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
         return;
     suiButton1->setEnabled(true);
     switch (outcome.kind) {
-    case platform::PickOutcome::Picked: {
-        // Taken as a pick's last tick takes it: the editor one channel after
-        // the other, then the swatch, readouts and pickers.
-        const TColor P = RGBColor(qRed(outcome.colour), qGreen(outcome.colour), qBlue(outcome.colour));
-        // As a pick's mouse-up ends it: the sampler stops, so what was picked
-        // stays shown (the pointer's next tick would replace it).
-        PickTmr->stop();
-        SetEditorColour(P);
-        MagPnl->SetColor(P);
-        // Where the window follows the pointer, the magnifier draws the last
-        // block read over the swatch: it shows the picked colour instead.
-        if (!FSampleBitmap.isNull()) {
-            FSampleBitmap.fill(0xFF000000u | PixelFromColor(P));
-            lastSampleDrawn_ = QImage();
-            MagBox->update();
-        }
-        InfoLineAsReadout();
-        model_.SetSample(P, TColourModel::Origin::DesktopPick);
+    case platform::PickOutcome::Picked:
+        ShowAsPicked(RGBColor(qRed(outcome.colour), qGreen(outcome.colour), qBlue(outcome.colour)),
+                     TColourModel::Origin::DesktopPick);
         model_.TellPicked(TColourModel::Origin::DesktopPick);
         break;
-    }
     case platform::PickOutcome::Cancelled:
         break;
     case platform::PickOutcome::Failed:
         SayInInfoLine("The desktop's colour picker gave no colour: " + outcome.message);
         break;
     }
+}
+
+void TMainForm::ShowAsPicked(TColor P, TColourModel::Origin origin)
+{
+    // As a pick's mouse-up ends it: the sampler stops, so what was picked
+    // stays shown (the pointer's next tick would replace it). Then as a
+    // pick's last tick takes it: the editor one channel after the other,
+    // then the swatch, readouts and pickers.
+    PickTmr->stop();
+    SetEditorColour(P);
+    MagPnl->SetColor(P);
+    // Where the window follows the pointer, the magnifier draws the last
+    // block read over the swatch: it shows the picked colour instead.
+    if (!FSampleBitmap.isNull()) {
+        FSampleBitmap.fill(0xFF000000u | PixelFromColor(P));
+        lastSampleDrawn_ = QImage();
+        MagBox->update();
+    }
+    InfoLineAsReadout();
+    model_.SetSample(P, origin);
+}
+
+// ---- History ----------------------------------------------------------------------
+
+void TMainForm::KeepPick(TColor colour, TColourModel::Origin how)
+{
+    const history::Result kept = history::Add(colour, HowOfPick(how, platform::IsWaylandSession()));
+    // The info line is the live readout, soon written over: why the pick is
+    // not kept stays in its hint, and on the History window's status line.
+    if (!kept)
+        LabelNetscapeColor->setToolTip(Capitalised(kept.message));
+    else if (!pickNotKept_.isEmpty() && LabelNetscapeColor->toolTip() == Capitalised(pickNotKept_))
+        LabelNetscapeColor->setToolTip(QString());
+    pickNotKept_ = kept ? QString() : kept.message;
+    if (HistoryWin)
+        HistoryWin->PickKept(kept);
+}
+
+void TMainForm::HistoryItemClick()
+{
+    if (!HistoryWin) {
+        HistoryWin = new THistoryWindow(model_, this);
+        HistoryWin->SetCopying(copying_);
+        // Chosen again, a pick is shown as it was picked, but not kept again.
+        HistoryWin->OnChoose = [this](THistoryWindow*, TColor colour) {
+            ShowAsPicked(colour, TColourModel::Origin::History);
+        };
+        if (!pickNotKept_.isEmpty())
+            HistoryWin->Say(pickNotKept_);
+    }
+    HistoryWin->show();
+    HistoryWin->raise();
+    HistoryWin->activateWindow();
 }
 
 // ---- Zoom ------------------------------------------------------------------------
@@ -1087,6 +1129,8 @@ void TMainForm::ChangeCopying(const CopyChoices& next)
     // takes it, and said once when it does not.
     const bool kept = next.Save(copying_);
     copying_ = next;
+    if (HistoryWin)
+        HistoryWin->SetCopying(copying_);
     if (!kept && !copyChoiceUnkeptSaid_) {
         copyChoiceUnkeptSaid_ = true;
         QMessageBox::warning(this, QApplication::applicationName(),

@@ -35,6 +35,7 @@ class TPickButton;
 class TImage;
 class TOptForm;
 class TAboutBox;
+class THistoryWindow;
 class TqvDeskPickerButton;
 class THSLRingPicker;
 class THexaColorPicker;
@@ -57,6 +58,7 @@ public:
     QMenu* FileMenu = nullptr;
     QMenu* CopyMenu = nullptr;
     QAction* OptionsItem = nullptr;
+    QAction* HistoryItem = nullptr; // File > History...
     QAction* CustomItem2 = nullptr; // File > Exit
     QAction* CustomItem4 = nullptr; // Copy HTML
     QAction* CustomItem5 = nullptr; // Delphi
@@ -115,6 +117,8 @@ public:
     QLineEdit* Edit2 = nullptr;
     QTimer* PickTmr = nullptr;
     QTimer* Timer1 = nullptr;
+    // The History window, made when first opened.
+    THistoryWindow* HistoryWin = nullptr;
 
     // The dialogs the program creates hidden at start-up.
     void SetDialogs(TOptForm* options, TAboutBox* about);
@@ -148,6 +152,7 @@ public:
     void CopyAsItemClick(const std::string& format);
     void CustomFormatItemClick();
     void CopyEachPickItemClick(bool checked);
+    void HistoryItemClick();
 
     // The copy formats chosen in the menu.
     const CopyChoices& Copying() const { return copying_; }
@@ -199,6 +204,11 @@ private:
     void ShowLiveState(TLiveSource::State state);
     void DesktopPickStarted();
     void DesktopPickDone(const platform::PickOutcome& outcome);
+    // A colour taken as a pick's end takes it: the sampler stops, and the
+    // editor, swatch, readouts and pickers show it.
+    void ShowAsPicked(TColor P, TColourModel::Origin origin);
+    // A pick has ended with a colour: it goes into the history.
+    void KeepPick(TColor colour, TColourModel::Origin how);
     void ShowEditor(int channel);
     void ShowPickMode();
     void ShowPickCaption();
@@ -231,6 +241,8 @@ private:
     TLiveSource* live_ = nullptr;
     CopyChoices copying_;
     bool copyChoiceUnkeptSaid_ = false;
+    // Why the last pick is not in the history; empty when it is.
+    QString pickNotKept_;
 
     TOptForm* optForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

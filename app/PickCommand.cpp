@@ -16,6 +16,7 @@
 #include "app/Readouts.h"
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
+#include "platform/PickHistory.h"
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
 #include "platform/SettingsStore.h"
@@ -224,6 +225,10 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
         Say(QStringLiteral("cannot write standard output"));
         return kPickExitCannot;
     }
+    // Kept with the window's picks; a history that cannot be written is
+    // said, and the pick still counts.
+    if (const history::Result kept = history::Add(outcome.colour, history::How::Command); !kept)
+        Say(kept.message);
     if (request.copy) {
         std::string why;
         if (!platform::KeepOnClipboard(text, why)) {

@@ -6,6 +6,8 @@
 #                        block
 #   docs/pick.png        a pick under way: the overlay up, the editor
 #                        following the pointer over the green block
+#   docs/history.png     the History window after three picks, two of them
+#                        selected and their contrast shown
 #   docs/loupe.png       `tinquor --pick`: the loupe beside the pointer where
 #                        the green block meets the blue one and the grey
 #                        middle (the eyedropper drawn in, as Xvfb's
@@ -78,6 +80,44 @@ xdotool mousemove $green
 sleep 0.8
 import -window root -crop "$crop" +repage "$root/docs/pick.png"
 xdotool key Escape
+sleep 0.5
+
+# Three picks (green, the grey middle beside the window, yellow), then File >
+# History... with the two newest selected.
+grey="$((X + WIDTH + right + 5)) 400"
+for at in "$green" "$grey" "$yellow"; do
+  xdotool mousemove $((X + 176)) $((Y + 360)) click 1
+  sleep 0.6
+  # shellcheck disable=SC2086  # "X Y"
+  xdotool mousemove $at
+  sleep 0.4
+  xdotool click 1
+  sleep 0.6
+done
+xdotool mousemove $((X + 15)) $((Y + 10)) click 1
+sleep 0.5
+xdotool mousemove $((X + 30)) $((Y + 54)) click 1
+history=
+for _ in $(seq 50); do
+  history=$(xdotool search --onlyvisible --name '^History$' 2>/dev/null | head -n 1) && [ -n "$history" ] && break
+  sleep 0.1
+done
+[ -n "$history" ] || { echo "screenshot: the History window did not show" >&2; exit 1; }
+sleep 1
+info=$(xwininfo -id "$history")
+HX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+HY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+HWIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+HHEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+# The first two rows (below the list's header).
+xdotool mousemove $((HX + 60)) $((HY + 38)) click 1
+xdotool keydown ctrl mousemove $((HX + 60)) $((HY + 56)) click 1 keyup ctrl
+xdotool mousemove $((HX + HWIDTH / 2)) $((HY + HHEIGHT - 20))
+sleep 0.5
+extents=$(xprop -id "$history" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+import -window root -crop "$((HWIDTH + left + right))x$((HHEIGHT + top + bottom))+$((HX - left))+$((HY - top))" +repage \
+  "$root/docs/history.png"
 
 # A pick from the command line, the window closed: the pointer a few pixels
 # inside the green block's corner.
@@ -108,4 +148,4 @@ left=$((px - 48)) top=$((py - 48))
 convert "$dir/loupe-screen.png" "$dir/cursor.png" -geometry "+$((px - 8))+$((py - 23))" -compose Over -composite \
   -crop "$((LX + LW + 24 - left))x$((LY + LH + 24 - top))+$left+$top" +repage "$root/docs/loupe.png"
 xdotool key Escape
-echo "screenshot: docs/screenshot.png, docs/pick.png and docs/loupe.png redrawn"
+echo "screenshot: docs/screenshot.png, docs/pick.png, docs/history.png and docs/loupe.png redrawn"

@@ -1,5 +1,6 @@
 #pragma once
-// A main window on a synthetic screen with settings in a folder of its own.
+// A main window on a synthetic screen with settings and a history in folders
+// of its own.
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(config_.isValid());
+        ASSERT_TRUE(state_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
         QImage img(1024, 768, QImage::Format_RGB32);
         img.fill(qRgb(10, 20, 30));
         auto fake = std::make_unique<platform::FakeScreenSource>(img, QPoint(500, 400));
@@ -60,6 +63,7 @@ protected:
     }
 
     QTemporaryDir config_;
+    QTemporaryDir state_; // the history of picks
     platform::FakeScreenSource* screen_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 };

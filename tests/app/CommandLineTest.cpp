@@ -1,6 +1,8 @@
 // The program run from a shell with arguments: what it prints on standard
 // output and standard error, and its exit status, with no display at all.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,18 +18,23 @@ struct Outcome {
     std::string out, err;
 };
 
-// The program with no display, or with the display variables given.
+// `more` adds to the environment, or with a null value takes a name out.
 Outcome RunTinquor(const QStringList& args, const QByteArray& input = {},
-                   const std::vector<std::pair<const char*, const char*>>& display = {})
+                   const QList<QPair<QString, QString>>& more = {})
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(v);
-    for (const auto& [name, value] : display)
-        env.insert(name, value);
     env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("XDG_STATE_HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
+    for (const auto& [name, value] : more) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
@@ -113,7 +120,13 @@ TEST(CommandLine, UsageErrorsPrintTheUsage)
         {{"--convert", "--formats"}, "tinquor: --convert and --formats do not go together\n"},
         {{"--version", "extra"}, "tinquor: unexpected argument \"extra\"\n"},
         {{"--help=yes"}, "tinquor: --help takes no value\n"},
-        {{"#2E8B57"}, "tinquor: no command given (one of --pick, --convert, --formats, --help, --version)\n"},
+        {{"#2E8B57"},
+         "tinquor: no command given (one of --pick, --contrast, --convert, --formats, --help, --history, "
+         "--version)\n"},
+        {{"--contrast", "#000"}, "tinquor: --contrast needs 2 arguments\n"},
+        {{"--contrast", "#000", "#fff", "#777"}, "tinquor: unexpected argument \"#777\"\n"},
+        {{"--contrast", "--format", "hex", "#000", "#fff"}, "tinquor: --format does not go with --contrast\n"},
+        {{"--history", "--format", "nope"}, "tinquor: --format: unknown format \"nope\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -154,6 +167,7 @@ TEST(CommandLine, HelpShowsUsageFormatsAndPlaceholders)
     EXPECT_EQ(r.out.rfind("Usage:\n  tinquor ", 0), 0u) << r.out;
     for (const char* part : {"tinquor --pick [--format F] [--copy] [--method M]",
                              "tinquor --convert [--format F] [COLOUR...]", "tinquor --formats", "tinquor --version",
+                             "tinquor --history [--format F]", "tinquor --contrast COLOUR COLOUR",
                              "html hex delphi decimal rgb hsl hwb lab lch oklab oklch p3 float", "{RX} {GX} {BX}",
                              "{rf} {gf} {bf}", "{oklch.l} {oklch.c} {oklch.h}", "{{ }}"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
@@ -166,7 +180,7 @@ TEST(CommandLine, PickWithoutADisplaySaysWhy)
     const struct Case {
         const char* name;
         QStringList args;
-        std::vector<std::pair<const char*, const char*>> display;
+        QList<QPair<QString, QString>> display;
         const char* err;
     } cases[] = {
         {"no display at all", {"--pick"}, {}, "tinquor: cannot pick: no display is set (DISPLAY and WAYLAND_DISPLAY are empty)\n"},
@@ -182,6 +196,79 @@ TEST(CommandLine, PickWithoutADisplaySaysWhy)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(CommandLine, HistoryWritesThePicksKeptNewestFirst)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(QDir().mkpath(state.path() + "/tinquor"));
+    QFile file(state.path() + "/tinquor/history");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2026-12-13T14:02:11Z #2E8B57 overlay\n"
+               "a line of a later version\n"
+               "2026-12-13T14:02:12Z #FF0000 command\n"
+               "2026-12-13T14:02:13Z #0A141E cast\n");
+    file.close();
+    const QList<QPair<QString, QString>> env = {{"XDG_STATE_HOME", state.path()}};
+    const struct Case {
+        QStringList args;
+        const char* out;
+    } cases[] = {
+        {{"--history"}, "#0A141E\n#FF0000\n#2E8B57\n"},
+        {{"--history", "--format", "rgb"}, "rgb(10, 20, 30)\nrgb(255, 0, 0)\nrgb(46, 139, 87)\n"},
+        {{"--format={r} {g} {b}", "--history"}, "10 20 30\n255 0 0\n46 139 87\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = RunTinquor(c.args, {}, env);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+
+    // HOME's state folder when XDG_STATE_HOME is not set; nothing picked yet
+    // is nothing written.
+    const Outcome none = RunTinquor({"--history"}, {}, {{"XDG_STATE_HOME", {}}, {"HOME", state.path()}});
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_FALSE(QFileInfo::exists(state.path() + "/.local")) << "reading makes no folder";
+    const Outcome noHome = RunTinquor({"--history"}, {}, {{"XDG_STATE_HOME", {}}, {"HOME", {}}});
+    EXPECT_EQ(noHome.out, "");
+    EXPECT_EQ(noHome.err, "tinquor: no history is kept: neither XDG_STATE_HOME nor HOME names a folder\n");
+    EXPECT_EQ(noHome.status, 0);
+    // A history that cannot be read is a failure.
+    ASSERT_TRUE(QDir().mkpath(state.path() + "/broken/tinquor/history"));
+    const Outcome broken = RunTinquor({"--history"}, {}, {{"XDG_STATE_HOME", state.path() + "/broken"}});
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.err, "tinquor: the history cannot be read: " + state.path().toStdString()
+                              + "/broken/tinquor/history is not a regular file\n");
+    EXPECT_EQ(broken.status, 1);
+}
+
+TEST(CommandLine, ContrastWritesTheRatioRoundedDownAndTheLevelsPassed)
+{
+    const struct Case {
+        QStringList args;
+        const char* out;
+        const char* err;
+        int status;
+    } cases[] = {
+        {{"--contrast", "#767676", "#fff"}, "4.54 AA AA-large AAA-large\n", "", 0},
+        {{"--contrast", "#777777", "#FFFFFF"}, "4.47 AA-large\n", "", 0},
+        {{"--contrast", "hsl(0, 0%, 100%)", "rgb(0 0 0)"}, "21.00 AA AA-large AAA AAA-large\n", "", 0},
+        {{"--contrast", "255, 255, 255", "#fff"}, "1.00\n", "", 0},
+        {{"--contrast", "clRed", "oklch(100% 0 0)"}, "3.99 AA-large\n", "", 0},
+        {{"--contrast", "#12", "#fff"}, "", "tinquor: argument 1: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n", 2},
+        {{"--contrast", "#fff", "navy-ish"}, "", "tinquor: argument 2: not a colour: \"navy-ish\"\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = RunTinquor(c.args);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
     }
 }
 

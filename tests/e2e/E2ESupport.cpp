@@ -14,7 +14,9 @@ namespace e2e {
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(config_.isValid());
+    ASSERT_TRUE(state_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
     platform::SetScreen(nullptr); // the real screen
 }
 

@@ -18,7 +18,7 @@ class TMainForm;
 namespace e2e {
 
 // A test of the program's window on the real screen, with a settings folder
-// of its own.
+// and a history of its own.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -27,6 +27,7 @@ protected:
     static std::unique_ptr<TMainForm> ShowMainWindow(int settleMs);
 
     QTemporaryDir config_;
+    QTemporaryDir state_;
 };
 
 // Runs a tool to the end (at most timeoutMs) while processing events;

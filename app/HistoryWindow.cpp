@@ -1,0 +1,550 @@
+#include "app/HistoryWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "colour/ColorFormats.h"
+#include "colour/Contrast.h"
+#include "colour/PaletteExport.h"
+#include "platform/SafeFile.h"
+
+namespace {
+
+constexpr int kPickRole = Qt::UserRole;
+
+QString HowText(history::How how)
+{
+    switch (how) {
+    case history::How::Overlay: return QStringLiteral("with the overlay");
+    case history::How::Desktop: return QStringLiteral("with the desktop's colour picker");
+    case history::How::Cast: return QStringLiteral("with the overlay, through the screen cast");
+    case history::How::Command: return QStringLiteral("with tinquor --pick");
+    }
+    return {};
+}
+
+QString CssColour(TColor c) { return QString::fromStdString(FormatColor(c, ColorFormat::Hex)); }
+
+// A swatch with a thin dark edge, sharp at the screen's scale.
+QIcon Swatch(TColor c, qreal scale)
+{
+    const int side = 16;
+    QPixmap pixmap(QSize(side, side) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(96, 96, 96));
+    p.setBrush(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    p.drawRect(QRectF(0.5, 0.5, side - 1, side - 1));
+    p.end();
+    // A selected row shows the colour itself, not one tinted by the style.
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
+// A text shown as a menu item's own, whatever ampersands it holds.
+QString MenuText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString ExportFailure(const QString& path, platform::SafeFile::Status status)
+{
+    using Status = platform::SafeFile::Status;
+    QString why;
+    switch (status) {
+    case Status::ReadOnly: why = QStringLiteral("the file is read-only"); break;
+    case Status::NotRegular: why = QStringLiteral("it is not a regular file"); break;
+    case Status::Missing: why = QStringLiteral("its folder does not exist"); break;
+    case Status::Busy: why = QStringLiteral("another program holds its folder locked"); break;
+    default: why = QStringLiteral("it could not be written (is the disk full?)"); break;
+    }
+    return QStringLiteral("Nothing was exported to %1: %2").arg(path, why);
+}
+
+} // namespace
+
+history::How HowOfPick(TColourModel::Origin origin, bool waylandSession)
+{
+    if (origin == TColourModel::Origin::DesktopPick)
+        return history::How::Desktop;
+    return waylandSession ? history::How::Cast : history::How::Overlay;
+}
+
+THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
+    // Above other windows, as the main window is: beside it, it would
+    // otherwise go under it wherever they overlap.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), model_(model)
+{
+    setWindowTitle(QStringLiteral("History"));
+    auto* layout = new QVBoxLayout(this);
+
+    List = new QTreeWidget(this);
+    List->setColumnCount(2);
+    List->setHeaderLabels({QStringLiteral("Colour"), QStringLiteral("Picked")});
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    List->header()->setStretchLastSection(false);
+    List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    List->installEventFilter(this);
+    layout->addWidget(List, 1);
+    connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
+    connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { ShowContrast(); });
+    connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ListContextMenu(at); });
+
+    CopyAction = new QAction(QStringLiteral("&Copy"), this);
+    CopyAction->setShortcut(QKeySequence::Copy);
+    CopyAction->setShortcutContext(Qt::WindowShortcut);
+    DeleteAction = new QAction(QStringLiteral("&Delete"), this);
+    DeleteAction->setShortcut(QKeySequence::Delete);
+    DeleteAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(CopyAction);
+    addAction(DeleteAction);
+    connect(CopyAction, &QAction::triggered, this, [this] { CopyClick(); });
+    connect(DeleteAction, &QAction::triggered, this, [this] { DeleteClick(); });
+
+    auto* contrast = new QGroupBox(QStringLiteral("Contrast"), this);
+    auto* contrastLayout = new QHBoxLayout(contrast);
+    SampleLbl = new QLabel(contrast);
+    SampleLbl->setAlignment(Qt::AlignCenter);
+    SampleLbl->setMinimumSize(128, 64);
+    SampleLbl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    QFont sampleFont = SampleLbl->font();
+    sampleFont.setPointSizeF(sampleFont.pointSizeF() * 1.4);
+    SampleLbl->setFont(sampleFont);
+    contrastLayout->addWidget(SampleLbl);
+    auto* figures = new QVBoxLayout;
+    RatioLbl = new QLabel(contrast);
+    RatioLbl->setWordWrap(true);
+    figures->addWidget(RatioLbl);
+    ColoursLbl = new QLabel(contrast);
+    ColoursLbl->setTextFormat(Qt::PlainText);
+    // Long formats (oklch, a template) wrap rather than widen the window.
+    ColoursLbl->setWordWrap(true);
+    ColoursLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    figures->addWidget(ColoursLbl);
+    auto* levels = new QGridLayout;
+    for (std::size_t i = 0; i < LevelLbls.size(); ++i) {
+        LevelLbls[i] = new QLabel(contrast);
+        levels->addWidget(LevelLbls[i], int(i), 0);
+    }
+    figures->addLayout(levels);
+    figures->addStretch(1);
+    contrastLayout->addLayout(figures, 1);
+    layout->addWidget(contrast);
+    // As high with a contrast shown as without: the list above keeps its
+    // rows where they are when the selection changes.
+    RatioLbl->setText(QStringLiteral("Contrast 21.00 : 1"));
+    ColoursLbl->setText(QStringLiteral("#FFFFFF on #000000"));
+    for (QLabel* l : LevelLbls)
+        l->setText(QStringLiteral("AA large text: pass"));
+    contrast->setMinimumHeight(contrast->sizeHint().height());
+
+    auto* bottom = new QHBoxLayout;
+    StatusLbl = new QLabel(this);
+    StatusLbl->setWordWrap(true);
+    StatusLbl->setTextFormat(Qt::PlainText);
+    bottom->addWidget(StatusLbl, 1);
+    ExportBtn = new QPushButton(QStringLiteral("&Export..."), this);
+    ClearBtn = new QPushButton(QStringLiteral("C&lear"), this);
+    bottom->addWidget(ExportBtn);
+    bottom->addWidget(ClearBtn);
+    layout->addLayout(bottom);
+    connect(ExportBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
+    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
+
+    // Taken against the editor's colour, the contrast follows the editor.
+    connect(&model_, &TColourModel::EditorChanged, this, [this] {
+        if (isVisible() && List->selectedItems().size() == 1)
+            ShowContrast();
+    });
+    reloadSoon_ = new QTimer(this);
+    reloadSoon_->setSingleShot(true);
+    reloadSoon_->setInterval(30);
+    connect(reloadSoon_, &QTimer::timeout, this, [this] { Reload(); });
+
+    resize(380, 460);
+    ShowPicks({});
+}
+
+void THistoryWindow::SetCopying(const CopyChoices& copying)
+{
+    if (copying.format == copying_.format && copying.custom == copying_.custom)
+        return;
+    copying_ = copying;
+    if (isVisible())
+        ShowPicks(picks_);
+}
+
+void THistoryWindow::Reload()
+{
+    std::vector<history::Pick> picks;
+    const history::Result read = history::PickHistory().Read(picks);
+    if (!read)
+        Say(read.message);
+    ShowPicks(std::move(picks));
+    Watch();
+}
+
+void THistoryWindow::PickKept(const history::Result& kept)
+{
+    if (!kept)
+        Say(kept.message);
+    else if (StatusLbl->text().startsWith(QStringLiteral("The pick is not kept")))
+        Say(QString());
+    if (isVisible())
+        Reload();
+}
+
+void THistoryWindow::Say(const QString& message)
+{
+    // The history's messages are worded for a command line's "tinquor: ".
+    QString text = message;
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    StatusLbl->setText(text);
+}
+
+std::vector<history::Pick> THistoryWindow::SelectedPicks() const
+{
+    std::vector<history::Pick> picks;
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = List->topLevelItem(i);
+        if (item->isSelected())
+            picks.push_back(picks_[std::size_t(item->data(0, kPickRole).toInt())]);
+    }
+    return picks;
+}
+
+void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
+{
+    // The same picks stay selected, and the same one current, where they
+    // are still there.
+    const std::vector<history::Pick> selected = SelectedPicks();
+    std::optional<history::Pick> current;
+    if (const QTreeWidgetItem* item = List->currentItem())
+        current = picks_[std::size_t(item->data(0, kPickRole).toInt())];
+    picks_ = std::move(picks);
+    const QSignalBlocker quiet(List);
+    List->clear();
+    const ColorWriter writer = copying_.Writer();
+    const qreal scale = devicePixelRatioF();
+    const QLocale locale;
+    const QDate today = QDate::currentDate();
+    QList<QTreeWidgetItem*> items;
+    std::vector<history::Pick> toSelect = selected;
+    QTreeWidgetItem* currentItem = nullptr;
+    for (std::size_t i = 0; i < picks_.size(); ++i) {
+        const history::Pick& pick = picks_[i];
+        auto* item = new QTreeWidgetItem;
+        item->setData(0, kPickRole, int(i));
+        item->setIcon(0, Swatch(pick.colour, scale));
+        item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
+        const QDateTime local = pick.Time().toLocalTime();
+        // Today's picks by their time alone; the hint tells the whole.
+        item->setText(1, local.date() == today ? locale.toString(local.time(), QLocale::ShortFormat)
+                                               : locale.toString(local, QLocale::ShortFormat));
+        const QString tip = QStringLiteral("Picked %1 on %2").arg(HowText(pick.how), locale.toString(local, QLocale::LongFormat));
+        item->setToolTip(0, tip);
+        item->setToolTip(1, tip);
+        items.append(item);
+        if (current && pick == *current && !currentItem)
+            currentItem = item;
+    }
+    List->addTopLevelItems(items);
+    if (currentItem)
+        List->setCurrentItem(currentItem, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : items) {
+        const auto found = std::find(toSelect.begin(), toSelect.end(), picks_[std::size_t(item->data(0, kPickRole).toInt())]);
+        if (found != toSelect.end()) {
+            item->setSelected(true);
+            toSelect.erase(found);
+        }
+    }
+    ExportBtn->setEnabled(!picks_.empty());
+    ClearBtn->setEnabled(!picks_.empty());
+    ShowContrast();
+}
+
+void THistoryWindow::ShowContrast()
+{
+    const std::vector<history::Pick> selected = SelectedPicks();
+    const bool shown = !selected.empty() && selected.size() <= 2;
+    SampleLbl->setVisible(shown);
+    ColoursLbl->setVisible(shown);
+    for (QLabel* l : LevelLbls)
+        l->setVisible(shown);
+    QFont ratioFont = RatioLbl->font();
+    ratioFont.setBold(shown);
+    RatioLbl->setFont(ratioFont);
+    if (!shown) {
+        RatioLbl->setText(QStringLiteral("Select two picks, or one to compare with the editor's colour"));
+        ColoursLbl->clear();
+        SampleLbl->setText(QString());
+        SampleLbl->setStyleSheet(QString());
+        for (QLabel* l : LevelLbls)
+            l->clear();
+        return;
+    }
+    const ColorWriter writer = copying_.Writer();
+    const TColor text = selected[0].colour;
+    const TColor back = selected.size() == 2 ? selected[1].colour : model_.Editor();
+    const wcag::Contrast contrast(text, back);
+    RatioLbl->setText(QStringLiteral("Contrast %1 : 1").arg(QString::fromStdString(contrast.RatioText())));
+    const QString on = selected.size() == 2 ? QStringLiteral("%1 on %2") : QStringLiteral("%1 on the editor's %2");
+    ColoursLbl->setText(on.arg(QString::fromStdString(writer.Write(text)), QString::fromStdString(writer.Write(back))));
+    SampleLbl->setText(QStringLiteral("Sample text"));
+    SampleLbl->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid palette(mid); }")
+                                 .arg(CssColour(text), CssColour(back)));
+    const auto levels = wcag::Levels();
+    for (std::size_t i = 0; i < LevelLbls.size() && i < levels.size(); ++i)
+        LevelLbls[i]->setText(QStringLiteral("%1: %2").arg(QString::fromUtf8(levels[i].description.data(),
+                                                                              qsizetype(levels[i].description.size())),
+                                                          contrast.Passes(levels[i].level) ? QStringLiteral("pass")
+                                                                                            : QStringLiteral("fail")));
+}
+
+void THistoryWindow::ChooseRow(QTreeWidgetItem* item)
+{
+    if (!item || !OnChoose)
+        return;
+    OnChoose(this, picks_[std::size_t(item->data(0, kPickRole).toInt())].colour);
+}
+
+void THistoryWindow::CopyTexts(const ColorWriter& writer)
+{
+    QStringList lines;
+    for (const history::Pick& pick : SelectedPicks())
+        lines << QString::fromStdString(writer.Write(pick.colour));
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')), QClipboard::Clipboard);
+}
+
+void THistoryWindow::CopyClick() { CopyTexts(copying_.Writer()); }
+
+void THistoryWindow::DeleteClick()
+{
+    const std::vector<history::Pick> picks = SelectedPicks();
+    if (picks.empty())
+        return;
+    const history::Result removed = history::PickHistory().Remove(picks);
+    Say(removed ? QString() : removed.message);
+    Reload();
+}
+
+void THistoryWindow::ClearBtnClick()
+{
+    if (picks_.empty())
+        return;
+    QMessageBox confirm(QMessageBox::Question, QStringLiteral("Clear History"),
+                        picks_.size() == 1 ? QStringLiteral("Remove the one pick from the history?")
+                                           : QStringLiteral("Remove all %1 picks from the history?").arg(picks_.size()),
+                        QMessageBox::NoButton, this);
+    QPushButton* clear = confirm.addButton(QStringLiteral("Clear"), QMessageBox::DestructiveRole);
+    confirm.addButton(QMessageBox::Cancel);
+    confirm.setDefaultButton(QMessageBox::Cancel);
+    confirm.exec();
+    if (confirm.clickedButton() != clear)
+        return;
+    const history::Result cleared = history::PickHistory().Clear();
+    Say(cleared ? QString() : cleared.message);
+    Reload();
+}
+
+void THistoryWindow::ListContextMenu(const QPoint& at)
+{
+    QTreeWidgetItem* item = List->itemAt(at);
+    if (!item)
+        return;
+    if (!item->isSelected())
+        List->setCurrentItem(item);
+    const TColor colour = picks_[std::size_t(item->data(0, kPickRole).toInt())].colour;
+    QMenu menu(this);
+    QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
+    std::vector<std::string> formats;
+    for (const ColorFormatInfo& f : ColorFormats())
+        formats.emplace_back(f.name);
+    if (!copying_.custom.empty())
+        formats.push_back(copying_.custom);
+    for (const std::string& format : formats) {
+        const auto writer = ColorWriter::Parse(format);
+        if (!writer)
+            continue;
+        QAction* a = copyAs->addAction(MenuText(format) + QLatin1Char('\t') + MenuText(writer.value().Write(colour)));
+        a->setCheckable(true);
+        a->setChecked(format == copying_.format);
+        connect(a, &QAction::triggered, this, [this, w = writer.value()] { CopyTexts(w); });
+    }
+    menu.addAction(CopyAction);
+    menu.addSeparator();
+    menu.addAction(DeleteAction);
+    menu.exec(List->viewport()->mapToGlobal(at));
+}
+
+history::Result THistoryWindow::ExportTo(const QString& path, ExportKind kind) const
+{
+    std::vector<TColor> colours;
+    for (const history::Pick& pick : picks_)
+        colours.push_back(pick.colour);
+    std::string text;
+    switch (kind) {
+    case ExportKind::GimpPalette: {
+        std::vector<PaletteEntry> entries;
+        for (const history::Pick& pick : picks_)
+            entries.push_back({pick.colour, FormatColor(pick.colour, ColorFormat::Html) + ", picked "
+                                                + pick.Time().toLocalTime().toString(Qt::ISODate).toStdString()});
+        text = WriteGimpPalette("Tinquor history", entries);
+        break;
+    }
+    case ExportKind::CssProperties: text = WriteCssProperties(colours); break;
+    case ExportKind::PlainText: text = WriteColourLines(colours, copying_.Writer()); break;
+    }
+    // The user named this file: a link there is followed to what it names.
+    platform::SafeFile file(path, {platform::SafeFile::Links::WriteTarget, false});
+    const auto status = file.Replace(QByteArray::fromStdString(text));
+    if (status != platform::SafeFile::Status::Ok)
+        return {false, ExportFailure(path, status)};
+    return {};
+}
+
+void THistoryWindow::ExportBtnClick()
+{
+    if (picks_.empty())
+        return;
+    const bool named = FormatNamed(copying_.format) != nullptr;
+    const QStringList filters = {
+        QStringLiteral("GIMP palette (*.gpl)"),
+        QStringLiteral("CSS custom properties (*.css)"),
+        QStringLiteral("Plain text, one colour a line as %1 (*.txt)")
+            .arg(named ? QString::fromStdString(copying_.format) : QStringLiteral("the custom format")),
+    };
+    const QStringList suffixes = {QStringLiteral("gpl"), QStringLiteral("css"), QStringLiteral("txt")};
+    QFileDialog dialog(this, QStringLiteral("Export History"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes[0]);
+    dialog.setDirectory(exportFolder_.isEmpty() ? QDir::homePath() : exportFolder_);
+    dialog.selectFile(QStringLiteral("tinquor-history.gpl"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype i = filters.indexOf(filter);
+        if (i < 0)
+            return;
+        dialog.setDefaultSuffix(suffixes[i]);
+        // The name typed so far takes the new kind's ending.
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty())
+            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + QLatin1Char('.') + suffixes[i]);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const qsizetype kind = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+    const QString path = dialog.selectedFiles().first();
+    exportFolder_ = QFileInfo(path).path();
+    const history::Result written = ExportTo(path, ExportKind(kind));
+    Say(written ? QStringLiteral("Exported %1 colours to %2").arg(picks_.size()).arg(path) : written.message);
+}
+
+void THistoryWindow::Watch()
+{
+    if (!watcher_)
+        return;
+    const QString path = history::PickHistory().Path();
+    QStringList want;
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).isFile())
+            want << path;
+        // The folder tells of a file made or replaced; where it is not there
+        // yet, the nearest folder above it tells when it comes.
+        QString folder = QFileInfo(path).path();
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        want << folder;
+    }
+    const QStringList have = watcher_->files() + watcher_->directories();
+    for (const QString& p : have)
+        if (!want.contains(p))
+            watcher_->removePath(p);
+    for (const QString& p : want)
+        if (!have.contains(p))
+            watcher_->addPath(p);
+}
+
+void THistoryWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!placed_) {
+        placed_ = true;
+        // Beside the main window: on the side with room for it, else on the
+        // side with more room, against the screen's edge.
+        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible()) {
+            const QRect main = owner->frameGeometry();
+            const QScreen* s = QGuiApplication::screenAt(main.center());
+            const QRect area = s ? s->availableGeometry() : main;
+            // Not framed yet, the window is taken to get a frame as wide as
+            // the main window's.
+            const int width = this->width() + main.width() - owner->width(), gap = 8;
+            const int right = area.right() - main.right() - gap, left = main.left() - area.left() - gap;
+            int x = right >= width || right >= left ? std::min(main.right() + 1 + gap, area.right() + 1 - width)
+                                                    : std::max(main.left() - gap - width, area.left());
+            x = std::max(x, area.left());
+            const int height = this->height() + main.height() - owner->height();
+            const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
+            move(x, y);
+        }
+    }
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, reloadSoon_, qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadSoon_, qOverload<>(&QTimer::start));
+    }
+    Reload();
+}
+
+void THistoryWindow::hideEvent(QHideEvent* e)
+{
+    // Nothing is watched or read while the window is closed.
+    delete watcher_;
+    watcher_ = nullptr;
+    reloadSoon_->stop();
+    QWidget::hideEvent(e);
+}
+
+bool THistoryWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == List && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ChooseRow(List->currentItem());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -32,7 +32,8 @@ done
 mkdir -p "$dir/home" "$dir/run"
 chmod 700 "$dir/run"
 start_xvfb "$dir" -screen 0 1024x768x24
-exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")
+# The entry's own command, not those of its actions.
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "/usr/share/applications/$id.desktop" | head -n 1)
 env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
   HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/home/.config" \
   $exec_line >"$dir/program.log" 2>&1 &

@@ -61,7 +61,7 @@ std::string TColourModel::CopyText(Copy which) const
     constexpr const char* kTrail = "     ";
     switch (which) {
     case Copy::Html:
-        return "#" + ColorToHexText(editor_);
+        return std::string("#").append(ColorToHexText(editor_));
     case Copy::Delphi:
         return origin_ == Origin::None ? std::string() : ColorIdentText(sample_) + kTrail;
     case Copy::RedGreenBlue:

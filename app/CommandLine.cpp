@@ -117,7 +117,7 @@ std::string Usage()
     auto line = [&](std::string_view synopsis, std::string_view summary) {
         std::string l = "  tinquor";
         if (!synopsis.empty())
-            l += " " + std::string(synopsis);
+            l.append(" ").append(synopsis);
         // The summary goes beside the synopsis when there is room, else on
         // the lines below, wrapped at word boundaries.
         if (l.size() + 1 >= column) {
@@ -403,8 +403,10 @@ int RunFormats(const Invocation&)
 int RunHelp(const Invocation&)
 {
     std::string names;
-    for (const ColorFormatInfo& info : ColorFormats())
-        names += " " + std::string(info.name);
+    for (const ColorFormatInfo& info : ColorFormats()) {
+        names += ' ';
+        names += info.name;
+    }
     std::string text = Usage();
     text += "\n"
             "F is a format's name (default html) or a template: any text with placeholders\n"

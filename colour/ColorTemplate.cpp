@@ -59,8 +59,9 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view spec)
         }
         const std::size_t close = spec.find_first_of("{}", brace + 1);
         if (close == std::string_view::npos || spec[close] != '}')
-            return Parsed<ColorWriter>::Error("\"" + std::string(spec.substr(brace, close - brace)) +
-                                              "\" has no closing \"}\" (write \"{{\" for a brace)");
+            return Parsed<ColorWriter>::Error(std::string("\"")
+                                                  .append(spec.substr(brace, close - brace))
+                                                  .append("\" has no closing \"}\" (write \"{{\" for a brace)"));
         const std::string_view name = spec.substr(brace + 1, close - brace - 1);
         i = close + 1;
 

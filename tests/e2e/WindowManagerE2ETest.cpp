@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 class WindowManagerE2E : public ::testing::Test {
@@ -17,7 +19,7 @@ protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable("openbox").isEmpty() || QStandardPaths::findExecutable("Xvfb").isEmpty())
-            GTEST_SKIP() << "openbox or Xvfb is not installed";
+            TINQUOR_CANNOT_RUN("openbox or Xvfb is not installed");
         ASSERT_TRUE(home_.isValid());
         for (int n = 140; n < 200 && display_.isEmpty(); ++n)
             if (!QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)))

@@ -3,6 +3,7 @@
 // whose pixels mean whatever the colour map says. Each case starts a small
 // X server of its own with that depth.
 #include "platform/X11ScreenSource.h"
+#include "tests/support/TestSupport.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,7 +58,7 @@ protected:
     void Start(int depth)
     {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            GTEST_SKIP() << "needs Xvfb";
+            TINQUOR_CANNOT_RUN("needs Xvfb");
         server_ = std::make_unique<OwnServer>(depth);
         ASSERT_FALSE(server_->Name().isEmpty()) << "Xvfb did not start";
         dpy_ = XOpenDisplay(server_->Name().constData());

@@ -24,6 +24,7 @@
 #include "sampling/ScreenWin.h"
 #include "sampling/qvDeskPickerButton.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ class MonitorsE2E : public e2e::WindowTest {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() != 2) {
-            const char* why = "runs on the two-monitor X server of scripts/dummy-monitors.sh";
-            // Under CI a suite that cannot run fails: skipped, it would pass.
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << why << ", and CI is set";
-            GTEST_SKIP() << why;
-        }
+        if (QGuiApplication::platformName() != "xcb" || QGuiApplication::screens().size() != 2)
+            TINQUOR_CANNOT_RUN("runs on the two-monitor X server of scripts/dummy-monitors.sh");
         WindowTest::SetUp();
         const std::vector<QRect> monitors = platform::Screen().Monitors();
         ASSERT_EQ(monitors.size(), 2u);

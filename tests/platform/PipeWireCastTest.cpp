@@ -7,6 +7,7 @@
 #include "platform/CastFrames.h"
 #include "platform/PipeWireCast.h"
 #include "tests/platform/FakePipeWire.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (pipeWire_.Missing())
-            GTEST_SKIP() << pipeWire_.Why().toStdString();
+            TINQUOR_CANNOT_RUN(pipeWire_.Why().toStdString());
         ASSERT_TRUE(pipeWire_.Why().isEmpty()) << pipeWire_.Why().toStdString();
     }
     void TearDown() override { cast_.reset(); }

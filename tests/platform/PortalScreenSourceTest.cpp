@@ -16,6 +16,7 @@
 #include "tests/platform/FakePipeWire.h"
 #include "tests/platform/FakePortal.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     {
         ASSERT_FALSE(bus_->Address().isEmpty()) << bus_->Why().toStdString();
         if (pipeWire_.Missing())
-            GTEST_SKIP() << pipeWire_.Why().toStdString();
+            TINQUOR_CANNOT_RUN(pipeWire_.Why().toStdString());
         ASSERT_TRUE(pipeWire_.Why().isEmpty()) << pipeWire_.Why().toStdString();
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         static int n = 0;

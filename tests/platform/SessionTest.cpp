@@ -80,8 +80,9 @@ TEST(Session, OnAWaylandDesktopTheProgramIsAnXwaylandClientUnlessToldOtherwise)
         set("QT_QPA_PLATFORM", c.chosen);
         platform::ChooseQtPlatform();
         EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.result != nullptr);
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.result));
+        }
     }
     for (int i = 0; i < 4; ++i)
         set(names[i], had[i] ? saved[i].constData() : nullptr);

@@ -9,6 +9,17 @@
 
 #include "colour/ColorTypes.h"
 
+// A test that cannot run here because a piece it needs is missing (a
+// program, a server): skipped, saying why; when CI is set (CI services set
+// CI=true) a failure instead, since there a skip would drop its coverage
+// unnoticed. Only in a void function (SetUp or the test's body).
+#define TINQUOR_CANNOT_RUN(why)                                   \
+    do {                                                          \
+        if (!qEnvironmentVariableIsEmpty("CI"))                   \
+            FAIL() << (why) << "; a failure, since CI is set";    \
+        GTEST_SKIP() << (why);                                    \
+    } while (false)
+
 namespace testsupport {
 
 // The widget as it paints, in logical pixels (device pixel ratio 1 under the

@@ -79,7 +79,7 @@ for ci in "" true; do
     if [ "$got" != 0 ] || ! grep -q '^\[  SKIPPED \]' "$dir/out"; then
       fail "without CI the two-monitor suite on one screen exits $got and does not skip: $(cat "$dir/out")"
     fi
-  elif [ "$got" = 0 ] || ! grep -q 'and CI is set' "$dir/out"; then
+  elif [ "$got" = 0 ] || ! grep -q 'a failure, since CI is set' "$dir/out"; then
     fail "with CI set the two-monitor suite on one screen exits $got: $(cat "$dir/out")"
   fi
 done

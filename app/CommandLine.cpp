@@ -250,10 +250,17 @@ private:
     bool failed_ = false;
 };
 
+// The writer of the format --format names (a format's name or a template),
+// html when it names none.
+Parsed<ColorWriter> WriterAsked(const Invocation& inv)
+{
+    const std::string_view* format = inv.Value("--format");
+    return ColorWriter::Parse(format ? *format : "html");
+}
+
 int RunConvert(const Invocation& inv)
 {
-    const std::string_view* spec = inv.Value("--format");
-    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
         return UsageError("--format: " + writer.error());
     Output out;
@@ -321,8 +328,7 @@ int RunConvert(const Invocation& inv)
 
 int RunPick(const Invocation& inv)
 {
-    const std::string_view* spec = inv.Value("--format");
-    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
         return UsageError("--format: " + writer.error());
     std::optional<SamplingMethod> method;
@@ -336,8 +342,7 @@ int RunPick(const Invocation& inv)
 
 int RunHistory(const Invocation& inv)
 {
-    const std::string_view* spec = inv.Value("--format");
-    const Parsed<ColorWriter> writer = ColorWriter::Parse(spec ? *spec : "html");
+    const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
         return UsageError("--format: " + writer.error());
     history::PickHistory kept;

@@ -20,12 +20,12 @@ ColorWriter::ColorWriter(ColorFormat format)
     pieces_.push_back({Kind::Whole, 0, format, 0, 0});
 }
 
-Parsed<ColorWriter> ColorWriter::Parse(std::string_view spec)
+Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
 {
-    if (spec.find_first_of("{}") == std::string_view::npos) {
-        if (const ColorFormatInfo* info = FormatNamed(spec))
+    if (text.find_first_of("{}") == std::string_view::npos) {
+        if (const ColorFormatInfo* info = FormatNamed(text))
             return Parsed<ColorWriter>::Ok(ColorWriter(info->format));
-        return Parsed<ColorWriter>::Error("unknown format \"" + std::string(spec) + "\"");
+        return Parsed<ColorWriter>::Error("unknown format \"" + std::string(text) + "\"");
     }
     ColorWriter w;
     auto addText = [&w](std::string_view s) {
@@ -39,30 +39,30 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view spec)
         w.text_ += s;
     };
     std::size_t i = 0;
-    while (i < spec.size()) {
-        const std::size_t brace = spec.find_first_of("{}", i);
-        addText(spec.substr(i, brace - i));
+    while (i < text.size()) {
+        const std::size_t brace = text.find_first_of("{}", i);
+        addText(text.substr(i, brace - i));
         if (brace == std::string_view::npos)
             break;
-        if (spec[brace] == '}') {
-            if (brace + 1 < spec.size() && spec[brace + 1] == '}') {
+        if (text[brace] == '}') {
+            if (brace + 1 < text.size() && text[brace + 1] == '}') {
                 addText("}");
                 i = brace + 2;
                 continue;
             }
             return Parsed<ColorWriter>::Error("a single \"}\" (write \"}}\" for a brace)");
         }
-        if (brace + 1 < spec.size() && spec[brace + 1] == '{') {
+        if (brace + 1 < text.size() && text[brace + 1] == '{') {
             addText("{");
             i = brace + 2;
             continue;
         }
-        const std::size_t close = spec.find_first_of("{}", brace + 1);
-        if (close == std::string_view::npos || spec[close] != '}')
+        const std::size_t close = text.find_first_of("{}", brace + 1);
+        if (close == std::string_view::npos || text[close] != '}')
             return Parsed<ColorWriter>::Error(std::string("\"")
-                                                  .append(spec.substr(brace, close - brace))
+                                                  .append(text.substr(brace, close - brace))
                                                   .append("\" has no closing \"}\" (write \"{{\" for a brace)"));
-        const std::string_view name = spec.substr(brace + 1, close - brace - 1);
+        const std::string_view name = text.substr(brace + 1, close - brace - 1);
         i = close + 1;
 
         if (name.size() == 1 && kChannels.find(name[0]) != std::string_view::npos) {

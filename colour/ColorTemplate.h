@@ -30,7 +30,7 @@ public:
     // A text with a brace is a template; any other text must be a format's
     // name. Errors name the unknown format or placeholder, or the brace
     // left unpaired.
-    static Parsed<ColorWriter> Parse(std::string_view formatOrTemplate);
+    static Parsed<ColorWriter> Parse(std::string_view text);
     explicit ColorWriter(ColorFormat format);
 
     void Append(std::string& out, TColor c) const;

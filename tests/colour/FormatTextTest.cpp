@@ -201,7 +201,7 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
 TEST(Templates, PlaceholdersWriteTheirParts)
 {
     struct Case {
-        const char* spec;
+        const char* format;
         TColor colour;
         const char* text;
     } const cases[] = {
@@ -227,16 +227,16 @@ TEST(Templates, PlaceholdersWriteTheirParts)
         {"HTML", RGBColor(46, 139, 87), "#2E8B57"},
     };
     for (const auto& c : cases) {
-        const Parsed<ColorWriter> w = ColorWriter::Parse(c.spec);
-        ASSERT_TRUE(w) << c.spec << ": " << w.error();
-        EXPECT_EQ(w.value().Write(c.colour), c.text) << c.spec;
+        const Parsed<ColorWriter> w = ColorWriter::Parse(c.format);
+        ASSERT_TRUE(w) << c.format << ": " << w.error();
+        EXPECT_EQ(w.value().Write(c.colour), c.text) << c.format;
     }
 }
 
 TEST(Templates, ErrorsNameTheFault)
 {
     const struct {
-        const char* spec;
+        const char* format;
         const char* error;
     } cases[] = {
         {"nope", "unknown format \"nope\""},
@@ -254,9 +254,9 @@ TEST(Templates, ErrorsNameTheFault)
         {"a}b", "a single \"}\" (write \"}}\" for a brace)"},
     };
     for (const auto& c : cases) {
-        const Parsed<ColorWriter> w = ColorWriter::Parse(c.spec);
-        EXPECT_FALSE(w) << c.spec;
-        EXPECT_EQ(w.error(), c.error) << c.spec;
+        const Parsed<ColorWriter> w = ColorWriter::Parse(c.format);
+        EXPECT_FALSE(w) << c.format;
+        EXPECT_EQ(w.error(), c.error) << c.format;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/StartupGuard.h"
+#include "platform/ScreenSource.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -70,9 +71,7 @@ QString StartupGuard::FailureLine(const QStringList& said)
             else
                 reasons << QStringLiteral("cannot reach the X display \"%1\"").arg(display);
         } else if (name == QLatin1String("wayland")) {
-            const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-            reasons << QStringLiteral("cannot reach the Wayland display \"%1\"")
-                           .arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
+            reasons << QStringLiteral("cannot reach the Wayland display \"%1\"").arg(platform::WaylandDisplayName());
         } else {
             reasons << QStringLiteral("the Qt platform \"%1\" could not start").arg(name);
         }

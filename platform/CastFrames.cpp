@@ -45,11 +45,10 @@ void CastFrames::Frame::Row(int y, int x, int width, QRgb* out) const
         out[i] = PixelOf(from, layout);
 }
 
-bool PlausibleMonitor(QPoint corner, QSize size)
+bool PlausibleMonitor(QPoint corner, qint64 width, qint64 height)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= kMaxMonitorSide
-           && size.height() <= kMaxMonitorSide && std::abs(qint64(corner.x())) <= kMaxDesktopReach
-           && std::abs(qint64(corner.y())) <= kMaxDesktopReach;
+    return width > 0 && height > 0 && width <= kMaxMonitorSide && height <= kMaxMonitorSide
+           && std::abs(qint64(corner.x())) <= kMaxDesktopReach && std::abs(qint64(corner.y())) <= kMaxDesktopReach;
 }
 
 namespace {
@@ -64,8 +63,7 @@ void CastFrames::SetMonitors(std::vector<QRect> rects)
     std::lock_guard lock(mutex_);
     monitors_.clear();
     for (const QRect& r : rects) {
-        const bool plausible = WidthOf(r) <= kMaxMonitorSide && HeightOf(r) <= kMaxMonitorSide
-                               && PlausibleMonitor(r.topLeft(), QSize(int(WidthOf(r)), int(HeightOf(r))));
+        const bool plausible = PlausibleMonitor(r.topLeft(), WidthOf(r), HeightOf(r));
         monitors_.push_back({plausible ? r : QRect(), Frame(), QString(), false});
     }
     pointerMonitor_ = -1;
@@ -78,7 +76,7 @@ QString RefusalOf(const uchar* data, QSize size, int stride)
 {
     if (!data)
         return QStringLiteral("it holds no pixels");
-    if (!PlausibleMonitor(QPoint(), size))
+    if (!PlausibleMonitor(QPoint(), size.width(), size.height()))
         return QStringLiteral("it is %1 x %2 pixels").arg(size.width()).arg(size.height());
     if (qint64(stride) < qint64(size.width()) * 4)
         return QStringLiteral("its rows are shorter than it is wide");
@@ -90,6 +88,12 @@ bool CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int strid
                            std::function<void()> release)
 {
     const QString refused = RefusalOf(data, size, stride);
+    if (!refused.isEmpty()) {
+        RejectFrame(monitor, refused);
+        if (release)
+            release();
+        return false;
+    }
     std::function<void()> previous;
     bool held = false;
     {
@@ -97,13 +101,10 @@ bool CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int strid
         if (monitor >= 0 && monitor < int(monitors_.size())) {
             Monitor& m = monitors_[size_t(monitor)];
             previous = std::move(m.frame.release);
-            m.frame = Frame();
-            m.rejected = refused;
-            if (refused.isEmpty()) {
-                m.frame = {data, size, stride, layout, std::move(release)};
-                m.delivered = true;
-                held = true;
-            }
+            m.frame = {data, size, stride, layout, std::move(release)};
+            m.rejected.clear();
+            m.delivered = true;
+            held = true;
         }
     }
     // No reader can still be on the old frame: they read under the lock.
@@ -116,8 +117,10 @@ bool CastFrames::HoldFrame(int monitor, const uchar* data, QSize size, int strid
 
 bool CastFrames::PutFrame(int monitor, const uchar* data, QSize size, int stride, Layout layout)
 {
-    if (!RefusalOf(data, size, stride).isEmpty())
-        return HoldFrame(monitor, data, size, stride, layout, nullptr);
+    if (const QString refused = RefusalOf(data, size, stride); !refused.isEmpty()) {
+        RejectFrame(monitor, refused);
+        return false;
+    }
     auto copy = std::make_shared<std::vector<uchar>>(data, data + qsizetype(stride) * size.height());
     return HoldFrame(monitor, copy->data(), size, stride, layout, [copy]() mutable { copy.reset(); });
 }

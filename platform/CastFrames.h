@@ -38,7 +38,7 @@ inline constexpr int kMaxMonitorSide = 32768;
 inline constexpr int kMaxDesktopReach = 32 * kMaxMonitorSide;
 
 // Whether a monitor of that place and size can exist.
-bool PlausibleMonitor(QPoint corner, QSize size);
+bool PlausibleMonitor(QPoint corner, qint64 width, qint64 height);
 
 class CastFrames {
 public:

@@ -20,7 +20,6 @@ namespace platform {
 namespace {
 
 const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
-const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 constexpr uint kMonitorSources = 1;
 constexpr uint kPointerAsMetadata = 4;
 constexpr uint kPersistUntilRevoked = 2;
@@ -31,14 +30,6 @@ QString NoAnswer(const QString& request, std::chrono::milliseconds deadline)
 }
 
 uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
-
-// A path the portal gives as a string or as an object path.
-QString PathOf(const QVariant& v)
-{
-    if (v.canConvert<QDBusObjectPath>() && v.userType() == qMetaTypeId<QDBusObjectPath>())
-        return v.value<QDBusObjectPath>().path();
-    return v.toString();
-}
 
 // A pair of integers, (ii).
 std::optional<QPoint> PairOf(const QVariant& v)
@@ -81,7 +72,7 @@ std::vector<CastStream> StreamsOf(const QVariant& v, QString* bad)
             // would overflow.
             const QPoint corner = position.value_or(QPoint());
             const QSize extent(size->x(), size->y());
-            if (!PlausibleMonitor(corner, extent)) {
+            if (!PlausibleMonitor(corner, extent.width(), extent.height())) {
                 *bad = QStringLiteral("the desktop's answer held a monitor no screen has (%1 x %2 pixels at %3, %4)")
                            .arg(extent.width())
                            .arg(extent.height())
@@ -255,8 +246,7 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams)
                     return;
                 const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
                 if (reply.isError()) {
-                    const QDBusError::ErrorType type = reply.error().type();
-                    Fail(type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut
+                    Fail(IsUnanswered(reply.error())
                              ? QStringLiteral("the desktop did not hand over the shared screen within %1")
                                    .arg(DeadlineText(deadlines_.step))
                              : reply.error().message());
@@ -325,7 +315,7 @@ void ScreenCastPortal::Stop()
     if (session_.isEmpty())
         return;
     ListenForClose(false);
-    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_, kSession, QStringLiteral("Close"));
+    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_, kPortalSession, QStringLiteral("Close"));
     requests_->Bus().asyncCall(close);
     session_.clear();
 }
@@ -333,10 +323,10 @@ void ScreenCastPortal::Stop()
 void ScreenCastPortal::ListenForClose(bool on)
 {
     if (on)
-        requests_->Bus().connect(kPortalService, session_, kSession, QStringLiteral("Closed"), this,
+        requests_->Bus().connect(kPortalService, session_, kPortalSession, QStringLiteral("Closed"), this,
                                  SLOT(SessionClosed()));
     else
-        requests_->Bus().disconnect(kPortalService, session_, kSession, QStringLiteral("Closed"), this,
+        requests_->Bus().disconnect(kPortalService, session_, kPortalSession, QStringLiteral("Closed"), this,
                                     SLOT(SessionClosed()));
 }
 

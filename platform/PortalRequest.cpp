@@ -34,16 +34,27 @@ QString DeadlineText(std::chrono::milliseconds deadline)
     return QStringLiteral("%1 ms").arg(deadline.count());
 }
 
+bool IsUnanswered(const QDBusError& error)
+{
+    const QDBusError::ErrorType type = error.type();
+    return type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut;
+}
+
+QString PathOf(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<QDBusObjectPath>())
+        return v.value<QDBusObjectPath>().path();
+    return v.toString();
+}
+
 QString PortalProbeFailure(const QDBusError& e, const QString& offering, std::chrono::milliseconds deadline)
 {
+    if (IsUnanswered(e))
+        return QStringLiteral("the desktop portal did not say within %1 whether it offers a %2")
+            .arg(DeadlineText(deadline), offering);
     switch (e.type()) {
     case QDBusError::ServiceUnknown:
         return QStringLiteral("no desktop portal answers");
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        return QStringLiteral("the desktop portal did not say within %1 whether it offers a %2")
-            .arg(DeadlineText(deadline), offering);
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownProperty:
     case QDBusError::UnknownObject:
@@ -105,10 +116,7 @@ void PortalRequests::Call(const QString& interface, const QString& method, const
             return;
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
         if (reply.isError()) {
-            const QDBusError::ErrorType type = reply.error().type();
-            const bool noAnswer = type == QDBusError::NoReply || type == QDBusError::Timeout
-                                  || type == QDBusError::TimedOut;
-            Finish(id, 2, {}, noAnswer ? late : reply.error().message());
+            Finish(id, 2, {}, IsUnanswered(reply.error()) ? late : reply.error().message());
             return;
         }
         // Older portals choose the path themselves.
@@ -146,12 +154,9 @@ void PortalRequests::Response(uint response, const QVariantMap& results, const Q
         // shared) with nobody to close it.
         StopListening(it->second.path);
         pending_.erase(it);
-        const QVariant session = results.value(QStringLiteral("session_handle"));
-        const QString path = session.userType() == qMetaTypeId<QDBusObjectPath>() ? session.value<QDBusObjectPath>().path()
-                                                                                : session.toString();
+        const QString path = PathOf(results.value(QStringLiteral("session_handle")));
         if (response == 0 && !path.isEmpty())
-            bus_.send(QDBusMessage::createMethodCall(kPortalService, path, QStringLiteral("org.freedesktop.portal.Session"),
-                                                     QStringLiteral("Close")));
+            bus_.send(QDBusMessage::createMethodCall(kPortalService, path, kPortalSession, QStringLiteral("Close")));
         return;
     }
 }

@@ -19,6 +19,7 @@ namespace platform {
 
 inline const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 inline const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+inline const QString kPortalSession = QStringLiteral("org.freedesktop.portal.Session");
 // How long the desktop has to answer. A dialog the user may be reading (the
 // share dialog, the desktop's picker) gets half a minute; a step that shows
 // nothing gets a few seconds; the first question, which may start the portal
@@ -31,6 +32,12 @@ struct PortalDeadlines {
 
 // A deadline in words: "30 s", or "250 ms" when not whole seconds.
 QString DeadlineText(std::chrono::milliseconds deadline);
+
+// Whether a call failed because the desktop did not answer in time.
+bool IsUnanswered(const QDBusError& error);
+
+// A path the portal gives as a string or as an object path.
+QString PathOf(const QVariant& v);
 
 // Why asking the portal about one of its interfaces failed, in words for the
 // user: no portal at all, no answer within `deadline`, or no `offering`

@@ -77,13 +77,6 @@ bool XDisplayReachable(const QByteArray& display)
     return SocketListens('\0' + socket) || SocketListens(socket);
 }
 
-// The Wayland display Qt connects to: WAYLAND_DISPLAY, else "wayland-0".
-QString WaylandDisplayName()
-{
-    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
-    return name.isEmpty() ? QStringLiteral("wayland-0") : name;
-}
-
 // Whether a compositor listens on the Wayland display's socket (a name in
 // XDG_RUNTIME_DIR, or a path).
 bool WaylandDisplayReachable(const QString& name)
@@ -99,6 +92,12 @@ bool WaylandDisplayReachable(const QString& name)
 }
 
 } // namespace
+
+QString WaylandDisplayName()
+{
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return name.isEmpty() ? QStringLiteral("wayland-0") : name;
+}
 
 bool IsWaylandSession()
 {

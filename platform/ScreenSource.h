@@ -128,6 +128,9 @@ bool IsWaylandSession();
 // Returns the choice made, or an empty text when Qt is left to choose.
 QByteArray ChooseQtPlatform(QString* note = nullptr);
 
+// The Wayland display Qt connects to: WAYLAND_DISPLAY, else "wayland-0".
+QString WaylandDisplayName();
+
 // A source that reads nothing: every pixel off the screen, the pointer
 // unknown. Live() is false.
 std::unique_ptr<ScreenSource> CreateNoScreenSource();

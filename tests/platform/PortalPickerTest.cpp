@@ -165,7 +165,8 @@ protected:
 
     std::optional<platform::PickOutcome> WaitFor(std::optional<platform::PickOutcome>& outcome)
     {
-        QTest::qWaitFor([&] { return outcome.has_value(); }, 5000);
+        // An outcome still missing after the wait is the caller's to judge.
+        (void)QTest::qWaitFor([&] { return outcome.has_value(); }, 5000);
         return outcome;
     }
 
@@ -248,10 +249,12 @@ TEST_F(PortalPickerTest, EachAnswerBecomesItsOutcome)
         const auto outcome = Pick();
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->kind, c.kind);
-        if (c.kind == platform::PickOutcome::Picked)
+        if (c.kind == platform::PickOutcome::Picked) {
             EXPECT_EQ(outcome->colour, c.expected) << std::hex << outcome->colour;
-        if (c.kind == platform::PickOutcome::Failed)
+        }
+        if (c.kind == platform::PickOutcome::Failed) {
             EXPECT_FALSE(outcome->message.isEmpty());
+        }
         // Only the desktop's own "no colour" may be taken for a picker closed.
         EXPECT_EQ(outcome->endedWithoutColour, c.response == 2);
     }

@@ -23,11 +23,11 @@ public:
         History,     // a pick chosen again from the history
     };
     Q_ENUM(Origin)
-    // Which pick is under way.
+    // Which pick is under way in the window (whether the desktop's own
+    // picker is up, the live source knows).
     enum class Pick {
         None,
         Overlay, // the window holds the mouse and the editor follows the pointer
-        Desktop, // the desktop's own picker is up
     };
     // The three copy commands of the menu.
     enum class Copy { Html, Delphi, RedGreenBlue };

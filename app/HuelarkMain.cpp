@@ -748,14 +748,10 @@ void TMainForm::PickTmrTimer()
     // The carriage return between X and Y starts the second line.
     SetTextIfChanged(CoordsLbl, platform::TooltipText(CoordsText(X, Y)));
 
-    TColor S = 0;
-    TColor P = 0;
+    TColor S, P;
     if (n == 1) {
-        S = block[0];
-        P = S;
-        MagPnl->SetColor(S);
-        FSampleBitmap.setPixel(0, 0, 0xFF000000u | PixelFromColor(S));
-    } else if (n > 1) {
+        S = P = block[0];
+    } else {
         S = AverageBlock(block, n * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
@@ -830,7 +826,6 @@ void TMainForm::suiButton1Click()
         return;
     }
     // The last tick read what was clicked.
-    model_.SetSample(model_.Sample(), TColourModel::Origin::OverlayPick);
     model_.TellPicked(TColourModel::Origin::OverlayPick);
 }
 
@@ -869,14 +864,12 @@ void TMainForm::ShowPickCaption()
 
 void TMainForm::DesktopPickStarted()
 {
-    model_.SetPick(TColourModel::Pick::Desktop);
     suiButton1->setEnabled(false);
     ShowPickCaption();
 }
 
 void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
 {
-    model_.SetPick(TColourModel::Pick::None);
     if (closed_)
         return;
     suiButton1->setEnabled(true);

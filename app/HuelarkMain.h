@@ -186,7 +186,7 @@ public:
     // What it says while the desktop's pictures cannot be read.
     static const char* LivePausedText();
     // The desktop's own picker is up, asked by the pick button.
-    bool DesktopPickerUp() const { return model_.PickUnderWay() == TColourModel::Pick::Desktop; }
+    bool DesktopPickerUp() const { return live_->DesktopPickerUp(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

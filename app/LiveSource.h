@@ -59,7 +59,6 @@ public:
     // cast only once something on the screen changes).
     bool RepaintForFirstPicture(std::chrono::milliseconds tick);
 
-    State state() const { return state_; }
     bool Following() const { return state_ == State::Following; }
     QString Reason() const { return reason_; }
     // Why the screen is not followed through a screen cast, where the desktop
@@ -68,8 +67,6 @@ public:
     QString WhyNoCast() const { return whyNoCast_; }
     // The desktop offers its own colour picker.
     bool HasDesktopPicker() const { return picker_ != nullptr; }
-    // A request to follow through a screen cast is under way.
-    bool Asking() const { return asking_; }
     // The desktop's picker is up.
     bool DesktopPickerUp() const { return pickerUp_; }
 

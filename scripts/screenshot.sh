@@ -36,6 +36,25 @@ export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/home/.config
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE QT_QPA_PLATFORM
 start_xvfb "$dir" -screen 0 1024x768x24
 
+# The first shown window whose name matches $1, waited for up to $2 tenths
+# of a second; fails when none shows.
+shown_window() {
+  local id
+  for _ in $(seq "$2"); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# A window's place and size: "X Y WIDTH HEIGHT".
+geometry_of() {
+  local info
+  info=$(xwininfo -id "$1")
+  echo "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Width: *//p' <<<"$info") $(sed -n 's/^ *Height: *//p' <<<"$info")"
+}
+
 # Blocks of colour around a grey middle, where the window opens.
 draw_colour_blocks "$dir/desktop.png"
 yellow=$(colour_block_centre F0B41E)
@@ -48,20 +67,12 @@ sleep 1
 "$exe" >"$dir/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Tinquor [0-9.]+$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: the window did not show" >&2; cat "$dir/program.log" >&2; exit 1; }
+window=$(shown_window '^Tinquor [0-9.]+$' 100) ||
+  { echo "screenshot: the window did not show" >&2; cat "$dir/program.log" >&2; exit 1; }
 sleep 1.5 # placed and framed
 
 # The window's frame, and a margin of the desktop around it.
-info=$(xwininfo -id "$window")
-X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
-HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r X Y WIDTH HEIGHT < <(geometry_of "$window")
 extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
 IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
 margin=24
@@ -97,18 +108,9 @@ done
 xdotool mousemove $((X + 15)) $((Y + 10)) click 1
 sleep 0.5
 xdotool mousemove $((X + 30)) $((Y + 54)) click 1
-history=
-for _ in $(seq 50); do
-  history=$(xdotool search --onlyvisible --name '^History$' 2>/dev/null | head -n 1) && [ -n "$history" ] && break
-  sleep 0.1
-done
-[ -n "$history" ] || { echo "screenshot: the History window did not show" >&2; exit 1; }
+history=$(shown_window '^History$' 50) || { echo "screenshot: the History window did not show" >&2; exit 1; }
 sleep 1
-info=$(xwininfo -id "$history")
-HX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-HY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-HWIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
-HHEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r HX HY HWIDTH HHEIGHT < <(geometry_of "$history")
 # The first two rows (below the list's header).
 xdotool mousemove $((HX + 60)) $((HY + 38)) click 1
 xdotool keydown ctrl mousemove $((HX + 60)) $((HY + 56)) click 1 keyup ctrl
@@ -128,18 +130,10 @@ px=$((x1 - 3)) py=$((y1 - 3))
 xdotool mousemove "$px" "$py"
 "$exe" --pick >"$dir/pick.log" 2>&1 &
 pids+=($!)
-loupe=
-for _ in $(seq 100); do
-  loupe=$(xdotool search --onlyvisible --name '^Tinquor loupe$' 2>/dev/null | head -n 1) && [ -n "$loupe" ] && break
-  sleep 0.1
-done
-[ -n "$loupe" ] || { echo "screenshot: the loupe did not show" >&2; cat "$dir/pick.log" >&2; exit 1; }
+loupe=$(shown_window '^Tinquor loupe$' 100) ||
+  { echo "screenshot: the loupe did not show" >&2; cat "$dir/pick.log" >&2; exit 1; }
 sleep 0.5
-info=$(xwininfo -id "$loupe")
-LX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-LY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-LW=$(sed -n 's/^ *Width: *//p' <<<"$info")
-LH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r LX LY LW LH < <(geometry_of "$loupe")
 # The eyedropper (hot spot 8, 23), as the X server draws it.
 convert "$root/resources/PickerCursor.xbm" \( "$root/resources/PickerCursorMask.xbm" -negate \) \
   -alpha off -compose CopyOpacity -composite "$dir/cursor.png"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "colour/AsciiCase.h"
+#include "colour/ColorHexText.h"
 #include "colour/ColorIdent.h"
 
 namespace {
@@ -61,25 +63,11 @@ const Layout* LayoutOf(ColorFormat f)
     }
 }
 
-char Lower(char c)
+void AppendHex(std::string& out, TColor c, bool upper)
 {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-void AppendHex(std::string& out, TColor c, const char* digits)
-{
-    const std::uint8_t ch[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-    char buf[7] = {'#'};
-    for (int i = 0; i < 3; ++i) {
-        buf[1 + 2 * i] = digits[ch[i] >> 4];
-        buf[2 + 2 * i] = digits[ch[i] & 15];
-    }
-    out.append(buf, 7);
+    out += '#';
+    for (const std::uint8_t channel : {GetRValue(c), GetGValue(c), GetBValue(c)})
+        AppendHexByte(out, channel, upper);
 }
 
 bool IsSpace(char c)
@@ -108,17 +96,6 @@ std::string Quoted(std::string_view s)
             q[i] = '?';
     q += s.size() > limit ? "...\"" : "\"";
     return q;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A CSS number: an optional sign, digits with an optional point, an optional
@@ -300,7 +277,7 @@ bool ReadHue(std::string_view s, double& degrees)
     };
     static constexpr Unit units[] = {
         {"deg", 1}, {"grad", 0.9}, {"rad", 180 / std::numbers::pi}, {"turn", 360}};
-    const char last = s.empty() ? '0' : Lower(s.back());
+    const char last = s.empty() ? '0' : AsciiLower(s.back());
     if (last < 'a' || last > 'z')
         return ReadNumber(s, degrees);
     for (const Unit& u : units) {
@@ -466,8 +443,8 @@ void AppendNumber(std::string& out, double v, int decimals, bool hue, bool keepP
 void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals)
 {
     switch (f) {
-    case ColorFormat::Html: AppendHex(out, c, "0123456789ABCDEF"); return;
-    case ColorFormat::Hex: AppendHex(out, c, "0123456789abcdef"); return;
+    case ColorFormat::Html: AppendHex(out, c, true); return;
+    case ColorFormat::Hex: AppendHex(out, c, false); return;
     case ColorFormat::Delphi: out += ColorIdentText(c & 0xFFFFFF); return;
     case ColorFormat::Decimal: out += RGBTripleText(c); return;
     default: break;

@@ -133,8 +133,7 @@ void ColorWriter::Append(std::string& out, TColor c) const
                 have |= 1u << f;
             }
             const ColorFormatInfo& info = FormatInfo(p.format);
-            const bool hue = info.fields[p.index] == "h";
-            AppendNumber(out, fields[f][p.index], info.decimals[p.index], hue);
+            AppendNumber(out, fields[f][p.index], info.decimals[p.index], p.index == info.hueField);
             break;
         }
         case Kind::Whole: AppendColor(out, c, p.format); break;

@@ -26,8 +26,8 @@
 
 namespace {
 
-PickOutcome CannotPick(const QString& why) { return {false, clNone, PickOutcome::How::CannotPick, why}; }
-PickOutcome Cancelled(const QString& said = QString()) { return {false, clNone, PickOutcome::How::Cancelled, said}; }
+PickOutcome CannotPick(const QString& why) { return {clNone, PickOutcome::How::CannotPick, why}; }
+PickOutcome Cancelled(const QString& said = QString()) { return {clNone, PickOutcome::How::Cancelled, said}; }
 
 void Say(const QString& line)
 {
@@ -93,7 +93,7 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer)
     loupe.hide();
     if (!form.Selected() || !clicked)
         return Cancelled();
-    return {true, TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), PickOutcome::How::Overlay,
+    return {TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), PickOutcome::How::Overlay,
             QString()};
 }
 
@@ -107,7 +107,7 @@ PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::mil
     const platform::PickOutcome& o = **answer;
     switch (o.kind) {
     case platform::PickOutcome::Picked:
-        return {true, RGBColor(qRed(o.colour), qGreen(o.colour), qBlue(o.colour)), PickOutcome::How::DesktopPicker,
+        return {RGBColor(qRed(o.colour), qGreen(o.colour), qBlue(o.colour)), PickOutcome::How::DesktopPicker,
                 QString()};
     case platform::PickOutcome::Cancelled:
         return Cancelled();
@@ -209,7 +209,7 @@ PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::ch
 
 int EndPick(const PickOutcome& outcome, const PickRequest& request)
 {
-    if (!outcome.picked) {
+    if (!outcome.Picked()) {
         if (outcome.how == PickOutcome::How::CannotPick) {
             Say(QStringLiteral("cannot pick: ") + outcome.why);
             return kPickExitCannot;

@@ -31,12 +31,15 @@ struct PickOutcome {
         Cancelled,     // Escape on the overlay, or the desktop's picker closed
         CannotPick,    // nothing to pick with
     };
-    bool picked = false;
     TColor colour = clNone; // when picked
     How how = How::Cancelled;
     // CannotPick: why, in words for the user. Cancelled: what the desktop
     // said, when it could not tell a closed picker from a failed one.
     QString why;
+
+    // Whether a colour was taken: by a click on the overlay or in the
+    // desktop's picker.
+    bool Picked() const { return how == How::Overlay || how == How::DesktopPicker; }
 };
 
 // The exit statuses of --pick.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "colour/AsciiCase.h"
+#include "colour/ColorHexText.h"
 #include "colour/ColorIdent.h"
 
 namespace {
@@ -13,40 +15,39 @@ namespace {
 // back to itself; tests/colour/FormatRoundTripTest.cpp sweeps all colours
 // with them and shows one fewer in any field fails for some colour.
 constexpr ColorFormatInfo kFormats[] = {
-    {ColorFormat::Html, "html", {}, {0, 0, 0}},
-    {ColorFormat::Hex, "hex", {}, {0, 0, 0}},
-    {ColorFormat::Delphi, "delphi", {}, {0, 0, 0}},
-    {ColorFormat::Decimal, "decimal", {}, {0, 0, 0}},
-    {ColorFormat::Rgb, "rgb", {}, {0, 0, 0}},
-    {ColorFormat::Hsl, "hsl", {"h", "s", "l"}, {1, 1, 1}},
-    {ColorFormat::Hwb, "hwb", {"h", "w", "b"}, {1, 1, 1}},
-    {ColorFormat::Lab, "lab", {"l", "a", "b"}, {2, 2, 2}},
-    {ColorFormat::Lch, "lch", {"l", "c", "h"}, {2, 2, 2}},
-    {ColorFormat::OKLab, "oklab", {"l", "a", "b"}, {2, 5, 5}},
-    {ColorFormat::OKLch, "oklch", {"l", "c", "h"}, {2, 5, 2}},
-    {ColorFormat::P3, "p3", {"r", "g", "b"}, {4, 4, 4}},
-    {ColorFormat::Float, "float", {}, {3, 3, 3}},
+    {ColorFormat::Html, "html", {}, {0, 0, 0}, -1},
+    {ColorFormat::Hex, "hex", {}, {0, 0, 0}, -1},
+    {ColorFormat::Delphi, "delphi", {}, {0, 0, 0}, -1},
+    {ColorFormat::Decimal, "decimal", {}, {0, 0, 0}, -1},
+    {ColorFormat::Rgb, "rgb", {}, {0, 0, 0}, -1},
+    {ColorFormat::Hsl, "hsl", {"h", "s", "l"}, {1, 1, 1}, 0},
+    {ColorFormat::Hwb, "hwb", {"h", "w", "b"}, {1, 1, 1}, 0},
+    {ColorFormat::Lab, "lab", {"l", "a", "b"}, {2, 2, 2}, -1},
+    {ColorFormat::Lch, "lch", {"l", "c", "h"}, {2, 2, 2}, 2},
+    {ColorFormat::OKLab, "oklab", {"l", "a", "b"}, {2, 5, 5}, -1},
+    {ColorFormat::OKLch, "oklch", {"l", "c", "h"}, {2, 5, 2}, 2},
+    {ColorFormat::P3, "p3", {"r", "g", "b"}, {4, 4, 4}, -1},
+    {ColorFormat::Float, "float", {}, {3, 3, 3}, -1},
 };
 
 // How a numeric format lays out its three numbers.
 struct Layout {
     std::string_view open, separator, close;
     std::array<std::string_view, 3> units; // written after each number
-    int hueField;                          // -1 for none
     bool keepPoint;
 };
 
 const Layout* LayoutOf(ColorFormat f)
 {
-    static constexpr Layout rgb{"rgb(", ", ", ")", {}, -1, false};
-    static constexpr Layout hsl{"hsl(", ", ", ")", {"", "%", "%"}, 0, false};
-    static constexpr Layout hwb{"hwb(", " ", ")", {"", "%", "%"}, 0, false};
-    static constexpr Layout lab{"lab(", " ", ")", {"%", "", ""}, -1, false};
-    static constexpr Layout lch{"lch(", " ", ")", {"%", "", ""}, 2, false};
-    static constexpr Layout oklab{"oklab(", " ", ")", {"%", "", ""}, -1, false};
-    static constexpr Layout oklch{"oklch(", " ", ")", {"%", "", ""}, 2, false};
-    static constexpr Layout p3{"color(display-p3 ", " ", ")", {}, -1, false};
-    static constexpr Layout floats{"", ", ", "", {}, -1, true};
+    static constexpr Layout rgb{"rgb(", ", ", ")", {}, false};
+    static constexpr Layout hsl{"hsl(", ", ", ")", {"", "%", "%"}, false};
+    static constexpr Layout hwb{"hwb(", " ", ")", {"", "%", "%"}, false};
+    static constexpr Layout lab{"lab(", " ", ")", {"%", "", ""}, false};
+    static constexpr Layout lch{"lch(", " ", ")", {"%", "", ""}, false};
+    static constexpr Layout oklab{"oklab(", " ", ")", {"%", "", ""}, false};
+    static constexpr Layout oklch{"oklch(", " ", ")", {"%", "", ""}, false};
+    static constexpr Layout p3{"color(display-p3 ", " ", ")", {}, false};
+    static constexpr Layout floats{"", ", ", "", {}, true};
     switch (f) {
     case ColorFormat::Rgb: return &rgb;
     case ColorFormat::Hsl: return &hsl;
@@ -61,25 +62,11 @@ const Layout* LayoutOf(ColorFormat f)
     }
 }
 
-char Lower(char c)
+void AppendHex(std::string& out, TColor c, bool upper)
 {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-void AppendHex(std::string& out, TColor c, const char* digits)
-{
-    const std::uint8_t ch[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-    char buf[7] = {'#'};
-    for (int i = 0; i < 3; ++i) {
-        buf[1 + 2 * i] = digits[ch[i] >> 4];
-        buf[2 + 2 * i] = digits[ch[i] & 15];
-    }
-    out.append(buf, 7);
+    out += '#';
+    for (const std::uint8_t channel : {GetRValue(c), GetGValue(c), GetBValue(c)})
+        AppendHexByte(out, channel, upper);
 }
 
 bool IsSpace(char c)
@@ -108,17 +95,6 @@ std::string Quoted(std::string_view s)
             q[i] = '?';
     q += s.size() > limit ? "...\"" : "\"";
     return q;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A CSS number: an optional sign, digits with an optional point, an optional
@@ -234,21 +210,13 @@ Parsed<TColor> ReadTriple(std::string_view text)
     }
     if (fractions != 0 && fractions != 3)
         return Fail(Quoted(text) + ": write all three channels as whole numbers 0..255 or all as fractions 0..1");
-    std::uint8_t ch[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::string_view item = p.item[i];
-        const double v = values[i];
-        if (fractions == 0) {
-            if (v < 0 || v > 255)
-                return Fail(Quoted(text) + ": " + Quoted(item) + " is outside 0..255");
-            ch[i] = std::uint8_t(v);
-        } else {
-            if (v < 0 || v > 1)
-                return Fail(Quoted(text) + ": " + Quoted(item) + " is outside 0..1");
-            ch[i] = std::uint8_t(std::floor(v * 255 + 0.5));
-        }
-    }
-    return Parsed<TColor>::Ok(RGBColor(ch[0], ch[1], ch[2]));
+    const bool whole = fractions == 0;
+    for (int i = 0; i < 3; ++i)
+        if (values[i] < 0 || values[i] > (whole ? 255 : 1))
+            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + (whole ? " is outside 0..255" : " is outside 0..1"));
+    if (!whole)
+        return Parsed<TColor>::Ok(css::ColorFromSRGB({values[0], values[1], values[2]}));
+    return Parsed<TColor>::Ok(RGBColor(std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2])));
 }
 
 // What a function's argument may be, and what 100% of it is (0: no
@@ -300,7 +268,7 @@ bool ReadHue(std::string_view s, double& degrees)
     };
     static constexpr Unit units[] = {
         {"deg", 1}, {"grad", 0.9}, {"rad", 180 / std::numbers::pi}, {"turn", 360}};
-    const char last = s.empty() ? '0' : Lower(s.back());
+    const char last = s.empty() ? '0' : AsciiLower(s.back());
     if (last < 'a' || last > 'z')
         return ReadNumber(s, degrees);
     for (const Unit& u : units) {
@@ -466,8 +434,8 @@ void AppendNumber(std::string& out, double v, int decimals, bool hue, bool keepP
 void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals)
 {
     switch (f) {
-    case ColorFormat::Html: AppendHex(out, c, "0123456789ABCDEF"); return;
-    case ColorFormat::Hex: AppendHex(out, c, "0123456789abcdef"); return;
+    case ColorFormat::Html: AppendHex(out, c, true); return;
+    case ColorFormat::Hex: AppendHex(out, c, false); return;
     case ColorFormat::Delphi: out += ColorIdentText(c & 0xFFFFFF); return;
     case ColorFormat::Decimal: out += RGBTripleText(c); return;
     default: break;
@@ -478,7 +446,7 @@ void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals&
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             out += layout.separator;
-        AppendNumber(out, v[i], decimals[i], i == layout.hueField, layout.keepPoint);
+        AppendNumber(out, v[i], decimals[i], i == FormatInfo(f).hueField, layout.keepPoint);
         out += layout.units[i];
     }
     out += layout.close;

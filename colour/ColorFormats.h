@@ -44,6 +44,8 @@ struct ColorFormatInfo {
     std::array<std::string_view, 3> fields;
     // Decimals of each field; 0 for whole numbers.
     FieldDecimals decimals;
+    // The field that is a hue (written 0 where it rounds to 360); -1 for none.
+    int hueField;
 };
 
 // Every format, in the order the menu and `--formats` list them.

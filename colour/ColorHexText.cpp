@@ -2,12 +2,9 @@
 
 std::string ColorToHexText(TColor c)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const std::uint8_t channels[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-    std::string text(6, '0');
-    for (int i = 0; i < 3; ++i) {
-        text[2 * i] = digits[channels[i] >> 4];
-        text[2 * i + 1] = digits[channels[i] & 0xF];
-    }
+    std::string text;
+    text.reserve(6);
+    for (const std::uint8_t channel : {GetRValue(c), GetGValue(c), GetBValue(c)})
+        AppendHexByte(text, channel, true);
     return text;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "colour/AsciiCase.h"
+
 namespace {
 
 struct NamedColour {
@@ -23,19 +25,6 @@ constexpr NamedColour kNamed[] = {
     {"clMoneyGreen", RGBColor(192, 220, 192)}, {"clSkyBlue", RGBColor(166, 202, 240)},
     {"clCream", RGBColor(255, 251, 240)},   {"clMedGray", RGBColor(160, 160, 164)},
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "colour/ColorHexText.h"
+
 namespace {
 
 constexpr std::string_view kChannels = "rgb";
@@ -105,8 +107,6 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
 
 void ColorWriter::Append(std::string& out, TColor c) const
 {
-    static constexpr char upper[] = "0123456789ABCDEF";
-    static constexpr char lower[] = "0123456789abcdef";
     const std::uint8_t channel[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
     // A template may name several numbers of one format: each format's
     // numbers are worked out once per colour.
@@ -122,12 +122,7 @@ void ColorWriter::Append(std::string& out, TColor c) const
             break;
         }
         case Kind::HexUpper:
-        case Kind::HexLower: {
-            const char* digits = p.kind == Kind::HexUpper ? upper : lower;
-            const char pair[2] = {digits[channel[p.index] >> 4], digits[channel[p.index] & 15]};
-            out.append(pair, 2);
-            break;
-        }
+        case Kind::HexLower: AppendHexByte(out, channel[p.index], p.kind == Kind::HexUpper); break;
         case Kind::Fraction:
             AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
             break;
@@ -138,8 +133,7 @@ void ColorWriter::Append(std::string& out, TColor c) const
                 have |= 1u << f;
             }
             const ColorFormatInfo& info = FormatInfo(p.format);
-            const bool hue = info.fields[p.index] == "h";
-            AppendNumber(out, fields[f][p.index], info.decimals[p.index], hue);
+            AppendNumber(out, fields[f][p.index], info.decimals[p.index], p.index == info.hueField);
             break;
         }
         case Kind::Whole: AppendColor(out, c, p.format); break;

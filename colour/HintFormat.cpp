@@ -1,29 +1,13 @@
 #include "colour/HintFormat.h"
 
 
+#include "colour/AsciiCase.h"
 #include "colour/ColorCIE.h"
 #include "colour/ColorCMYK.h"
 #include "colour/ColorHSL.h"
 #include "colour/ColorHSV.h"
 #include "colour/ColorHexText.h"
 #include "colour/Rounding.h"
-
-namespace {
-
-constexpr char FoldCase(char ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
-}
-
-bool MatchesAt(std::string_view text, std::size_t pos, std::string_view token)
-{
-    for (std::size_t i = 0; i < token.size(); ++i)
-        if (FoldCase(text[pos + i]) != FoldCase(token[i]))
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::string ReplaceAllNoCase(std::string_view text, std::string_view token, std::string_view value)
 {
@@ -35,7 +19,7 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view token, std:
     std::size_t copied = 0;
     std::size_t pos = 0;
     while (pos <= last) {
-        if (MatchesAt(text, pos, token)) {
+        if (EqualNoCase(text.substr(pos, token.size()), token)) {
             result.append(text, copied, pos - copied);
             result.append(value);
             pos += token.size();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "colour/ColorHexText.h"
 #include "platform/SafeFile.h"
 
 namespace history {
@@ -20,17 +21,6 @@ namespace history {
 namespace {
 
 constexpr const char* kWords[] = {"overlay", "desktop", "cast", "command"};
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool Digits(QByteArrayView text, qsizetype from, qsizetype count, int& value)
 {
@@ -126,8 +116,7 @@ QByteArray LineOf(const Pick& pick)
 {
     QByteArray line = QDateTime::fromSecsSinceEpoch(pick.time, Qt::UTC).toString(Qt::ISODate).toLatin1();
     line += " #";
-    for (int v : {GetRValue(pick.colour), GetGValue(pick.colour), GetBValue(pick.colour)})
-        line += QByteArray::number(v, 16).rightJustified(2, '0').toUpper();
+    line += QByteArray::fromStdString(ColorToHexText(pick.colour));
     line += ' ';
     line += HowWord(pick.how);
     return line;

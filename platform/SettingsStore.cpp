@@ -25,6 +25,7 @@
 
 #include "platform/SettingsStore.h"
 
+#include "colour/ColorHexText.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -141,10 +142,7 @@ std::optional<std::int32_t> DwordOf(const QByteArray& data)
         return std::nullopt;
     std::uint32_t v = 0;
     for (char c : digits) {
-        const int d = c >= '0' && c <= '9' ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         v = v << 4 | std::uint32_t(d);

@@ -103,9 +103,7 @@ void TLoupe::Follow(QPoint pointer, TColor taken, const QString& text)
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
     const QSize logical = SizeFor(text_);
-    const std::vector<QRect> monitors =
-        monitors_.empty() ? std::vector<QRect>{QRect(pointer, QSize(1, 1))} : monitors_;
-    const QRect monitor = platform::MonitorAt(monitors, pointer);
+    const QRect monitor = monitors_.empty() ? QRect(pointer, QSize(1, 1)) : platform::MonitorAt(monitors_, pointer);
     // Sized and placed in the physical pixels of the monitor it goes on,
     // at that monitor's scale.
     const qreal r = platform::RatioAt(monitor.topLeft());

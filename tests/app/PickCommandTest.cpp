@@ -155,7 +155,7 @@ TEST_F(PickCommandTest, TheOverlayTakesTheBlockTheLoupeShows)
         EXPECT_EQ(loupe.geometry().topLeft(), QPoint(320, 220));
         Release(form, QPoint(300, 200));
     });
-    EXPECT_TRUE(outcome.picked);
+    EXPECT_TRUE(outcome.Picked());
     EXPECT_EQ(outcome.how, PickOutcome::How::Overlay);
     EXPECT_EQ(outcome.colour, average);
     EXPECT_EQ(Find<TLoupe>(), nullptr) << "the loupe goes with the overlay";
@@ -167,7 +167,7 @@ TEST_F(PickCommandTest, EscapeCancels)
         int key = Qt::Key_Escape;
         form.FormKeyDown(key, Qt::NoModifier);
     });
-    EXPECT_FALSE(outcome.picked);
+    EXPECT_FALSE(outcome.Picked());
     EXPECT_EQ(outcome.how, PickOutcome::How::Cancelled);
     EXPECT_TRUE(outcome.why.isEmpty());
 }
@@ -202,7 +202,7 @@ TEST_F(PickCommandTest, OnAWaylandDesktopTheDesktopsPickerAnswers)
         platform::SetDesktopPicker(std::move(picker));
         const PickOutcome outcome = PickWhile(SamplingMethod::Average5x5, nullptr, std::chrono::seconds(1));
         EXPECT_EQ(p->picks, 1);
-        EXPECT_EQ(outcome.picked, c.picked);
+        EXPECT_EQ(outcome.Picked(), c.picked);
         EXPECT_EQ(outcome.how, c.how);
         EXPECT_EQ(outcome.colour, c.colour);
         EXPECT_EQ(outcome.why.toStdString(), c.why);
@@ -227,7 +227,7 @@ TEST_F(PickCommandTest, WithoutTheDesktopsPickerThroughAScreenCastOrNot)
     img.setPixel(123, 45, qRgb(1, 222, 3));
     platform::SetScreen(std::make_unique<CastScreen>(img, QPoint(5, 5)));
     outcome = PickWhile(SamplingMethod::SinglePixel, [](TScreenForm& form, TLoupe&) { Release(form, {123, 45}); });
-    EXPECT_TRUE(outcome.picked);
+    EXPECT_TRUE(outcome.Picked());
     EXPECT_EQ(outcome.how, PickOutcome::How::Overlay);
     EXPECT_EQ(outcome.colour, RGBColor(1, 222, 3));
 

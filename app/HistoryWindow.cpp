@@ -65,12 +65,6 @@ QIcon Swatch(TColor c, qreal scale)
     return icon;
 }
 
-// A text shown as a menu item's own, whatever ampersands it holds.
-QString MenuText(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QString ExportFailure(const QString& path, platform::SafeFile::Status status)
 {
     using Status = platform::SafeFile::Status;
@@ -226,10 +220,7 @@ void THistoryWindow::PickKept(const history::Result& kept)
 void THistoryWindow::Say(const QString& message)
 {
     // The history's messages are worded for a command line's "tinquor: ".
-    QString text = message;
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    StatusLbl->setText(text);
+    StatusLbl->setText(Capitalised(message));
 }
 
 std::vector<history::Pick> THistoryWindow::SelectedPicks() const
@@ -388,12 +379,7 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
     const TColor colour = picks_[std::size_t(item->data(0, kPickRole).toInt())].colour;
     QMenu menu(this);
     QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
-    std::vector<std::string> formats;
-    for (const ColorFormatInfo& f : ColorFormats())
-        formats.emplace_back(f.name);
-    if (!copying_.custom.empty())
-        formats.push_back(copying_.custom);
-    for (const std::string& format : formats) {
+    for (const std::string& format : copying_.Formats()) {
         const auto writer = ColorWriter::Parse(format);
         if (!writer)
             continue;

@@ -60,14 +60,6 @@ QFont PixelFont(int pixelHeight, bool bold = false, bool fixedPitch = false)
     return f;
 }
 
-// A reason, said on its own: "the desktop ended it" as "The desktop ended it".
-QString Capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 void SetTextIfChanged(QLineEdit* e, const QString& t)
 {
     if (e->text() != t)
@@ -1046,16 +1038,6 @@ void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, 
 
 // ---- Copy As -------------------------------------------------------------------------
 
-namespace {
-
-// A text shown as a menu item's own, whatever ampersands it holds.
-QString MenuText(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
-
 void TMainForm::BuildCopyAsMenu()
 {
     CopyAsMenu->clear();
@@ -1067,10 +1049,8 @@ void TMainForm::BuildCopyAsMenu()
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, format] { CopyAsItemClick(format); });
     };
-    for (const ColorFormatInfo& f : ColorFormats())
-        addFormat(std::string(f.name));
-    if (!copying_.custom.empty())
-        addFormat(copying_.custom);
+    for (const std::string& format : copying_.Formats())
+        addFormat(format);
     CopyAsMenu->addSeparator();
     CustomFormatItem = CopyAsMenu->addAction("Custom Format...");
     connect(CustomFormatItem, &QAction::triggered, this, [this] { CustomFormatItemClick(); });

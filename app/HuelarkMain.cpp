@@ -1041,6 +1041,8 @@ void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, 
 void TMainForm::BuildCopyAsMenu()
 {
     CopyAsMenu->clear();
+    // The group makes the items radio items; clear() leaves the last one.
+    qDeleteAll(CopyAsMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(CopyAsMenu);
     auto addFormat = [this, group](const std::string& format) {
         QAction* item = CopyAsMenu->addAction(MenuText(format));

@@ -1090,12 +1090,19 @@ void TMainForm::CustomFormatItemClick()
     TCustomFormatDialog dialog(EditorColor(), QString::fromStdString(copying_.custom), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The template made is kept and, where it reads, chosen and copied: one
+    // change to the store for both.
     const std::string format = dialog.Template().toStdString();
+    const auto writer = ColorWriter::Parse(format);
     CopyChoices next = copying_;
     next.custom = format;
+    if (writer)
+        next.format = format;
     ChangeCopying(next);
     BuildCopyAsMenu();
-    CopyAsItemClick(format);
+    if (writer)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(writer.value().Write(EditorColor())),
+                                              QClipboard::Clipboard);
 }
 
 void TMainForm::CopyEachPickItemClick(bool checked)

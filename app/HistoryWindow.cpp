@@ -175,7 +175,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
 
     // Taken against the editor's colour, the contrast follows the editor.
-    connect(&model_, &TColourModel::EditorChanged, this, [this] {
+    connect(&model_, &TColourModel::EditorColourChanged, this, [this] {
         if (isVisible() && List->selectedItems().size() == 1)
             ShowContrast();
     });

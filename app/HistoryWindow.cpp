@@ -182,7 +182,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     reloadSoon_ = new QTimer(this);
     reloadSoon_->setSingleShot(true);
     reloadSoon_->setInterval(30);
-    connect(reloadSoon_, &QTimer::timeout, this, [this] { Reload(); });
+    connect(reloadSoon_, &QTimer::timeout, this, [this] { FileChanged(); });
 
     resize(380, 460);
     ShowPicks({});
@@ -204,6 +204,19 @@ void THistoryWindow::Reload()
     if (!read)
         Say(read.message);
     ShowPicks(std::move(picks));
+    Watch();
+}
+
+void THistoryWindow::FileChanged()
+{
+    // Most often the window's own write, which Reload() has shown already:
+    // the rows are made again only when the picks differ.
+    std::vector<history::Pick> picks;
+    const history::Result read = history::PickHistory().Read(picks);
+    if (!read)
+        Say(read.message);
+    if (picks != picks_)
+        ShowPicks(std::move(picks));
     Watch();
 }
 

@@ -91,6 +91,8 @@ private:
     void ShowContrast();
     void ListContextMenu(const QPoint& at);
     void Watch();
+    // The watcher has seen the file or its folder change.
+    void FileChanged();
     void CopyTexts(const ColorWriter& writer);
 
     const TColourModel& model_;

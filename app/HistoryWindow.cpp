@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kPickRole = Qt::UserRole;
-
 QString HowText(history::How how)
 {
     switch (how) {
@@ -239,11 +237,10 @@ void THistoryWindow::Say(const QString& message)
 std::vector<history::Pick> THistoryWindow::SelectedPicks() const
 {
     std::vector<history::Pick> picks;
-    for (int i = 0; i < List->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = List->topLevelItem(i);
-        if (item->isSelected())
-            picks.push_back(picks_[std::size_t(item->data(0, kPickRole).toInt())]);
-    }
+    // Row i shows picks_[i]: the list is never sorted, its rows never moved.
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        if (List->topLevelItem(i)->isSelected())
+            picks.push_back(picks_[std::size_t(i)]);
     return picks;
 }
 
@@ -253,8 +250,8 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     // are still there.
     const std::vector<history::Pick> selected = SelectedPicks();
     std::optional<history::Pick> current;
-    if (const QTreeWidgetItem* item = List->currentItem())
-        current = picks_[std::size_t(item->data(0, kPickRole).toInt())];
+    if (const int row = List->indexOfTopLevelItem(List->currentItem()); row >= 0)
+        current = picks_[std::size_t(row)];
     picks_ = std::move(picks);
     const QSignalBlocker quiet(List);
     List->clear();
@@ -268,7 +265,6 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     for (std::size_t i = 0; i < picks_.size(); ++i) {
         const history::Pick& pick = picks_[i];
         auto* item = new QTreeWidgetItem;
-        item->setData(0, kPickRole, int(i));
         item->setIcon(0, Swatch(pick.colour, scale));
         item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
         const QDateTime local = pick.Time().toLocalTime();
@@ -285,10 +281,10 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     List->addTopLevelItems(items);
     if (currentItem)
         List->setCurrentItem(currentItem, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem* item : items) {
-        const auto found = std::find(toSelect.begin(), toSelect.end(), picks_[std::size_t(item->data(0, kPickRole).toInt())]);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto found = std::find(toSelect.begin(), toSelect.end(), picks_[std::size_t(i)]);
         if (found != toSelect.end()) {
-            item->setSelected(true);
+            items[i]->setSelected(true);
             toSelect.erase(found);
         }
     }
@@ -337,9 +333,10 @@ void THistoryWindow::ShowContrast()
 
 void THistoryWindow::ChooseRow(QTreeWidgetItem* item)
 {
-    if (!item || !OnChoose)
+    const int row = List->indexOfTopLevelItem(item);
+    if (row < 0 || !OnChoose)
         return;
-    OnChoose(this, picks_[std::size_t(item->data(0, kPickRole).toInt())].colour);
+    OnChoose(this, picks_[std::size_t(row)].colour);
 }
 
 void THistoryWindow::CopyTexts(const ColorWriter& writer)
@@ -389,7 +386,7 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
         return;
     if (!item->isSelected())
         List->setCurrentItem(item);
-    const TColor colour = picks_[std::size_t(item->data(0, kPickRole).toInt())].colour;
+    const TColor colour = picks_[std::size_t(List->indexOfTopLevelItem(item))].colour;
     QMenu menu(this);
     QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
     for (const std::string& format : copying_.Formats()) {

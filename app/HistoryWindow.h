@@ -65,7 +65,6 @@ public:
     // Says a message on the window's status line.
     void Say(const QString& message);
 
-    const std::vector<history::Pick>& Picks() const { return picks_; }
     // The picks of the rows selected, newest first.
     std::vector<history::Pick> SelectedPicks() const;
 

@@ -472,7 +472,7 @@ void THistoryWindow::Watch()
 {
     if (!watcher_)
         return;
-    const QString path = history::PickHistory().Path();
+    const QString path = history::DefaultPath();
     QStringList want;
     if (!path.isEmpty()) {
         if (QFileInfo(path).isFile())

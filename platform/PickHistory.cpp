@@ -182,7 +182,12 @@ Location UsersLocation()
 
 QString DefaultPath() { return UsersLocation().path; }
 
-PickHistory::PickHistory() : path_(UsersLocation().path), home_(UsersLocation().home), maxPicks_(kMaxPicks) {}
+PickHistory::PickHistory() : maxPicks_(kMaxPicks)
+{
+    Location where = UsersLocation();
+    path_ = std::move(where.path);
+    home_ = std::move(where.home);
+}
 
 PickHistory::PickHistory(QString path, int maxPicks) : path_(std::move(path)), maxPicks_(maxPicks) {}
 

@@ -20,21 +20,30 @@ int TColourModel::EditorChannel(int channel) const
 
 void TColourModel::SetEditor(TColor c)
 {
-    SetEditorChannel(1, GetRValue(c));
-    SetEditorChannel(2, GetGValue(c));
-    SetEditorChannel(3, GetBValue(c));
+    const bool red = ChangeChannel(1, GetRValue(c));
+    const bool green = ChangeChannel(2, GetGValue(c));
+    const bool blue = ChangeChannel(3, GetBValue(c));
+    if (red || green || blue)
+        emit EditorColourChanged();
 }
 
 void TColourModel::SetEditorChannel(int channel, int value)
 {
+    if (ChangeChannel(channel, value))
+        emit EditorColourChanged();
+}
+
+bool TColourModel::ChangeChannel(int channel, int value)
+{
     if (channel < 1 || channel > 3)
-        return;
+        return false;
     value = std::clamp(value, 0, 255);
     if (EditorChannel(channel) == value)
-        return;
+        return false;
     const TColor mask = TColor(0xFF) << kShift[channel];
     editor_ = (editor_ & ~mask) | (TColor(value) << kShift[channel]);
     emit EditorChanged(channel);
+    return true;
 }
 
 void TColourModel::SetSample(TColor c, Origin origin)

@@ -38,7 +38,8 @@ public:
     TColor Editor() const { return editor_; }
     int EditorChannel(int channel) const; // 1 red, 2 green, 3 blue
     // Sets the channels that differ one after the other, red first, telling
-    // each change as it is made: the editor's bars redraw per channel.
+    // each change as it is made: the editor's bars redraw per channel. When
+    // anything changed, the whole colour is told once after the channels.
     void SetEditor(TColor c);
     void SetEditorChannel(int channel, int value);
 
@@ -59,11 +60,17 @@ public:
 
 signals:
     void EditorChanged(int channel);
+    // Once per SetEditor or SetEditorChannel that changed the colour, after
+    // its channels: for what shows the colour whole.
+    void EditorColourChanged();
     void SampleChanged();
     void PickChanged();
     void Picked(TColor colour, TColourModel::Origin how);
 
 private:
+    // Sets one channel and tells it; true when it changed.
+    bool ChangeChannel(int channel, int value);
+
     TColor editor_ = 0;
     TColor sample_ = 0;
     Origin origin_ = Origin::None;

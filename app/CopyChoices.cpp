@@ -1,6 +1,7 @@
 #include "app/CopyChoices.h"
 
 #include "app/SamplingMethod.h"
+#include "colour/ColorFormats.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -15,6 +16,16 @@ ColorWriter CopyChoices::Writer() const
 {
     auto parsed = ColorWriter::Parse(format);
     return parsed ? parsed.value() : ColorWriter(ColorFormat::Html);
+}
+
+std::vector<std::string> CopyChoices::Formats() const
+{
+    std::vector<std::string> formats;
+    for (const ColorFormatInfo& f : ColorFormats())
+        formats.emplace_back(f.name);
+    if (!custom.empty())
+        formats.push_back(custom);
+    return formats;
 }
 
 CopyChoices CopyChoices::Load()
@@ -47,4 +58,16 @@ bool CopyChoices::Save(const CopyChoices& before) const
     if (copyEachPick != before.copyEachPick)
         ok = key.WriteInteger(kEachPickValue, copyEachPick ? 1 : 0) && ok;
     return ok;
+}
+
+QString MenuText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString Capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }

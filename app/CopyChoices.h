@@ -3,7 +3,10 @@
 // chosen from "Copy As" (a format's name or a template), the template made
 // with "Custom Format...", and whether each pick is copied at once. Kept in
 // the settings store beside the sampling method.
+#include <QString>
+
 #include <string>
+#include <vector>
 
 #include "colour/ColorTemplate.h"
 
@@ -17,6 +20,9 @@ struct CopyChoices {
     // The writer of the chosen format; html where what is kept no longer
     // reads as a format (a store edited by hand, say).
     ColorWriter Writer() const;
+    // What a "Copy As" menu offers: every format by its name, then the
+    // template when one is made.
+    std::vector<std::string> Formats() const;
 
     // Read from the store; what is missing or unreadable keeps its default.
     static CopyChoices Load();
@@ -24,3 +30,10 @@ struct CopyChoices {
     // failed (the store is read-only, the disk full).
     bool Save(const CopyChoices& before) const;
 };
+
+// A text shown as a menu item's own, whatever ampersands it holds.
+QString MenuText(const std::string& text);
+
+// A message said on its own, with a capital: "the desktop ended it" as "The
+// desktop ended it".
+QString Capitalised(QString text);

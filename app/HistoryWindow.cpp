@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kPickRole = Qt::UserRole;
-
 QString HowText(history::How how)
 {
     switch (how) {
@@ -63,12 +61,6 @@ QIcon Swatch(TColor c, qreal scale)
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Selected);
     return icon;
-}
-
-// A text shown as a menu item's own, whatever ampersands it holds.
-QString MenuText(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString ExportFailure(const QString& path, platform::SafeFile::Status status)
@@ -181,14 +173,14 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
 
     // Taken against the editor's colour, the contrast follows the editor.
-    connect(&model_, &TColourModel::EditorChanged, this, [this] {
+    connect(&model_, &TColourModel::EditorColourChanged, this, [this] {
         if (isVisible() && List->selectedItems().size() == 1)
             ShowContrast();
     });
     reloadSoon_ = new QTimer(this);
     reloadSoon_->setSingleShot(true);
     reloadSoon_->setInterval(30);
-    connect(reloadSoon_, &QTimer::timeout, this, [this] { Reload(); });
+    connect(reloadSoon_, &QTimer::timeout, this, [this] { FileChanged(); });
 
     resize(380, 460);
     ShowPicks({});
@@ -213,6 +205,19 @@ void THistoryWindow::Reload()
     Watch();
 }
 
+void THistoryWindow::FileChanged()
+{
+    // Most often the window's own write, which Reload() has shown already:
+    // the rows are made again only when the picks differ.
+    std::vector<history::Pick> picks;
+    const history::Result read = history::PickHistory().Read(picks);
+    if (!read)
+        Say(read.message);
+    if (picks != picks_)
+        ShowPicks(std::move(picks));
+    Watch();
+}
+
 void THistoryWindow::PickKept(const history::Result& kept)
 {
     if (!kept)
@@ -226,20 +231,16 @@ void THistoryWindow::PickKept(const history::Result& kept)
 void THistoryWindow::Say(const QString& message)
 {
     // The history's messages are worded for a command line's "tinquor: ".
-    QString text = message;
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    StatusLbl->setText(text);
+    StatusLbl->setText(Capitalised(message));
 }
 
 std::vector<history::Pick> THistoryWindow::SelectedPicks() const
 {
     std::vector<history::Pick> picks;
-    for (int i = 0; i < List->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = List->topLevelItem(i);
-        if (item->isSelected())
-            picks.push_back(picks_[std::size_t(item->data(0, kPickRole).toInt())]);
-    }
+    // Row i shows picks_[i]: the list is never sorted, its rows never moved.
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        if (List->topLevelItem(i)->isSelected())
+            picks.push_back(picks_[std::size_t(i)]);
     return picks;
 }
 
@@ -249,8 +250,8 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     // are still there.
     const std::vector<history::Pick> selected = SelectedPicks();
     std::optional<history::Pick> current;
-    if (const QTreeWidgetItem* item = List->currentItem())
-        current = picks_[std::size_t(item->data(0, kPickRole).toInt())];
+    if (const int row = List->indexOfTopLevelItem(List->currentItem()); row >= 0)
+        current = picks_[std::size_t(row)];
     picks_ = std::move(picks);
     const QSignalBlocker quiet(List);
     List->clear();
@@ -264,7 +265,6 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     for (std::size_t i = 0; i < picks_.size(); ++i) {
         const history::Pick& pick = picks_[i];
         auto* item = new QTreeWidgetItem;
-        item->setData(0, kPickRole, int(i));
         item->setIcon(0, Swatch(pick.colour, scale));
         item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
         const QDateTime local = pick.Time().toLocalTime();
@@ -281,10 +281,10 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     List->addTopLevelItems(items);
     if (currentItem)
         List->setCurrentItem(currentItem, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem* item : items) {
-        const auto found = std::find(toSelect.begin(), toSelect.end(), picks_[std::size_t(item->data(0, kPickRole).toInt())]);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto found = std::find(toSelect.begin(), toSelect.end(), picks_[std::size_t(i)]);
         if (found != toSelect.end()) {
-            item->setSelected(true);
+            items[i]->setSelected(true);
             toSelect.erase(found);
         }
     }
@@ -333,9 +333,10 @@ void THistoryWindow::ShowContrast()
 
 void THistoryWindow::ChooseRow(QTreeWidgetItem* item)
 {
-    if (!item || !OnChoose)
+    const int row = List->indexOfTopLevelItem(item);
+    if (row < 0 || !OnChoose)
         return;
-    OnChoose(this, picks_[std::size_t(item->data(0, kPickRole).toInt())].colour);
+    OnChoose(this, picks_[std::size_t(row)].colour);
 }
 
 void THistoryWindow::CopyTexts(const ColorWriter& writer)
@@ -385,15 +386,10 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
         return;
     if (!item->isSelected())
         List->setCurrentItem(item);
-    const TColor colour = picks_[std::size_t(item->data(0, kPickRole).toInt())].colour;
+    const TColor colour = picks_[std::size_t(List->indexOfTopLevelItem(item))].colour;
     QMenu menu(this);
     QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
-    std::vector<std::string> formats;
-    for (const ColorFormatInfo& f : ColorFormats())
-        formats.emplace_back(f.name);
-    if (!copying_.custom.empty())
-        formats.push_back(copying_.custom);
-    for (const std::string& format : formats) {
+    for (const std::string& format : copying_.Formats()) {
         const auto writer = ColorWriter::Parse(format);
         if (!writer)
             continue;
@@ -476,7 +472,7 @@ void THistoryWindow::Watch()
 {
     if (!watcher_)
         return;
-    const QString path = history::PickHistory().Path();
+    const QString path = history::DefaultPath();
     QStringList want;
     if (!path.isEmpty()) {
         if (QFileInfo(path).isFile())

@@ -65,7 +65,6 @@ public:
     // Says a message on the window's status line.
     void Say(const QString& message);
 
-    const std::vector<history::Pick>& Picks() const { return picks_; }
     // The picks of the rows selected, newest first.
     std::vector<history::Pick> SelectedPicks() const;
 
@@ -91,6 +90,8 @@ private:
     void ShowContrast();
     void ListContextMenu(const QPoint& at);
     void Watch();
+    // The watcher has seen the file or its folder change.
+    void FileChanged();
     void CopyTexts(const ColorWriter& writer);
 
     const TColourModel& model_;

@@ -60,14 +60,6 @@ QFont PixelFont(int pixelHeight, bool bold = false, bool fixedPitch = false)
     return f;
 }
 
-// A reason, said on its own: "the desktop ended it" as "The desktop ended it".
-QString Capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 void SetTextIfChanged(QLineEdit* e, const QString& t)
 {
     if (e->text() != t)
@@ -1039,19 +1031,11 @@ void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, 
 
 // ---- Copy As -------------------------------------------------------------------------
 
-namespace {
-
-// A text shown as a menu item's own, whatever ampersands it holds.
-QString MenuText(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
-
 void TMainForm::BuildCopyAsMenu()
 {
     CopyAsMenu->clear();
+    // The group makes the items radio items; clear() leaves the last one.
+    qDeleteAll(CopyAsMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(CopyAsMenu);
     auto addFormat = [this, group](const std::string& format) {
         QAction* item = CopyAsMenu->addAction(MenuText(format));
@@ -1060,10 +1044,8 @@ void TMainForm::BuildCopyAsMenu()
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, format] { CopyAsItemClick(format); });
     };
-    for (const ColorFormatInfo& f : ColorFormats())
-        addFormat(std::string(f.name));
-    if (!copying_.custom.empty())
-        addFormat(copying_.custom);
+    for (const std::string& format : copying_.Formats())
+        addFormat(format);
     CopyAsMenu->addSeparator();
     CustomFormatItem = CopyAsMenu->addAction("Custom Format...");
     connect(CustomFormatItem, &QAction::triggered, this, [this] { CustomFormatItemClick(); });
@@ -1101,12 +1083,19 @@ void TMainForm::CustomFormatItemClick()
     TCustomFormatDialog dialog(EditorColor(), QString::fromStdString(copying_.custom), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The template made is kept and, where it reads, chosen and copied: one
+    // change to the store for both.
     const std::string format = dialog.Template().toStdString();
+    const auto writer = ColorWriter::Parse(format);
     CopyChoices next = copying_;
     next.custom = format;
+    if (writer)
+        next.format = format;
     ChangeCopying(next);
     BuildCopyAsMenu();
-    CopyAsItemClick(format);
+    if (writer)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(writer.value().Write(EditorColor())),
+                                              QClipboard::Clipboard);
 }
 
 void TMainForm::CopyEachPickItemClick(bool checked)

@@ -167,11 +167,41 @@ Location UsersLocation()
     return {};
 }
 
+// Rewrites the file with what `edit` makes of its lines, each written back
+// with a line feed. A file over kMaxBytes is left as it is (TooLarge).
+platform::SafeFile::Status RewriteLines(const QString& path, platform::SafeFile::IfMissing ifMissing,
+                                        const std::function<void(QList<QByteArray>& lines)>& edit)
+{
+    bool tooLarge = false;
+    const auto status = platform::SafeFile(path).Rewrite(
+        [&](QIODevice& in, platform::SafeFile::Output& out) {
+            const QByteArray text = in.read(kMaxBytes + 1);
+            if (text.size() > kMaxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            QList<QByteArray> lines = LinesOf(text);
+            edit(lines);
+            for (const QByteArray& line : lines) {
+                out.Write(line);
+                out.Write("\n", 1);
+            }
+            return out.Ok();
+        },
+        ifMissing);
+    return tooLarge ? platform::SafeFile::Status::TooLarge : status;
+}
+
 } // namespace
 
 QString DefaultPath() { return UsersLocation().path; }
 
-PickHistory::PickHistory() : path_(UsersLocation().path), home_(UsersLocation().home), maxPicks_(kMaxPicks) {}
+PickHistory::PickHistory() : maxPicks_(kMaxPicks)
+{
+    Location where = UsersLocation();
+    path_ = std::move(where.path);
+    home_ = std::move(where.home);
+}
 
 PickHistory::PickHistory(QString path, int maxPicks) : path_(std::move(path)), maxPicks_(maxPicks) {}
 
@@ -185,47 +215,31 @@ Result PickHistory::Add(const Pick& pick)
         return {false, notKept + QStringLiteral(": ") + why};
 
     const QByteArray line = LineOf(pick);
-    bool tooLarge = false;
-    platform::SafeFile file(path_);
-    const auto status = file.Rewrite(
-        [&](QIODevice& in, platform::SafeFile::Output& out) {
-            const QByteArray text = in.read(kMaxBytes + 1);
-            if (text.size() > kMaxBytes) {
-                tooLarge = true;
-                return false;
-            }
-            QList<QByteArray> lines = LinesOf(text);
-            // The same colour again right after itself: one line, renewed.
-            qsizetype last = lines.size() - 1;
-            while (last >= 0 && Blank(lines[last]))
-                --last;
-            const auto previous = last >= 0 ? PickOf(lines[last]) : std::nullopt;
-            if (previous && previous->colour == pick.colour)
-                lines[last] = line;
-            else
-                lines.append(line);
-            // Over the cap: the oldest picks go, with whatever stands before
-            // the first pick kept.
-            qsizetype picks = 0;
-            for (const QByteArray& l : lines)
-                picks += PickOf(l) ? 1 : 0;
-            qsizetype from = 0;
-            if (picks > maxPicks_) {
-                for (qsizetype drop = picks - maxPicks_; drop > 0; ++from)
-                    if (PickOf(lines[from]))
-                        --drop;
-                while (from < lines.size() && !PickOf(lines[from]))
-                    ++from;
-            }
-            for (qsizetype i = from; i < lines.size(); ++i) {
-                out.Write(lines[i]);
-                out.Write("\n", 1);
-            }
-            return out.Ok();
-        },
-        platform::SafeFile::IfMissing::Create);
-    if (tooLarge)
-        return {false, Failure(notKept, path_, platform::SafeFile::Status::TooLarge)};
+    const auto status = RewriteLines(path_, platform::SafeFile::IfMissing::Create, [&](QList<QByteArray>& lines) {
+        // The same colour again right after itself: one line, renewed.
+        qsizetype last = lines.size() - 1;
+        while (last >= 0 && Blank(lines[last]))
+            --last;
+        const auto previous = last >= 0 ? PickOf(lines[last]) : std::nullopt;
+        if (previous && previous->colour == pick.colour)
+            lines[last] = line;
+        else
+            lines.append(line);
+        // Over the cap: the oldest picks go, with whatever stands before
+        // the first pick kept.
+        qsizetype picks = 0;
+        for (const QByteArray& l : lines)
+            picks += PickOf(l) ? 1 : 0;
+        qsizetype from = 0;
+        if (picks > maxPicks_) {
+            for (qsizetype drop = picks - maxPicks_; drop > 0; ++from)
+                if (PickOf(lines[from]))
+                    --drop;
+            while (from < lines.size() && !PickOf(lines[from]))
+                ++from;
+        }
+        lines.remove(0, from);
+    });
     if (status != platform::SafeFile::Status::Ok)
         return {false, Failure(notKept, path_, status)};
     return {};
@@ -257,28 +271,20 @@ Result Without(const QString& path, const QString& what, const std::function<boo
 {
     if (path.isEmpty())
         return {};
-    bool tooLarge = false;
-    const auto status = platform::SafeFile(path).Rewrite([&](QIODevice& in, platform::SafeFile::Output& out) {
-        const QByteArray text = in.read(kMaxBytes + 1);
-        if (text.size() > kMaxBytes) {
-            tooLarge = true;
-            return false;
-        }
-        const QList<QByteArray> lines = LinesOf(text);
+    const auto status = RewriteLines(path, platform::SafeFile::IfMissing::Fail, [&](QList<QByteArray>& lines) {
         std::vector<bool> removed(lines.size(), false);
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
             removed[i] = remove(lines[i]);
+        QList<QByteArray> kept;
         for (qsizetype i = 0; i < lines.size(); ++i)
-            if (!removed[i]) {
-                out.Write(lines[i]);
-                out.Write("\n", 1);
-            }
-        return out.Ok();
+            if (!removed[i])
+                kept.append(lines[i]);
+        lines = std::move(kept);
     });
     if (status == platform::SafeFile::Status::Missing)
         return {};
-    if (tooLarge || status != platform::SafeFile::Status::Ok)
-        return {false, Failure(what, path, tooLarge ? platform::SafeFile::Status::TooLarge : status)};
+    if (status != platform::SafeFile::Status::Ok)
+        return {false, Failure(what, path, status)};
     return {};
 }
 

@@ -23,9 +23,10 @@
 // Readers take no lock: a writer replaces the file whole with a rename, so
 // an open file is a consistent snapshot.
 //
-// For example, a history of picks, one line a pick, kept to 200 lines:
+// For example, a history of picks, one line a pick, a line added by an edit
+// of the whole:
 //     SafeFile history(folder + "/history");
-//     history.Append(line, 200, 256 * 1024);     history.ReadAll(text, 256 * 1024);
+//     history.Rewrite(addLine, SafeFile::IfMissing::Create);     history.ReadAll(text, 1024 * 1024);
 // and a secret for the user alone, never read or written through a link:
 //     SafeFile token(folder + "/token", {SafeFile::Links::Refuse, true});
 //     token.ReadAll(text, 4096);                  token.Replace(text + '\n');

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <vector>
 
 #include "app/ColourModel.h"
@@ -32,6 +33,31 @@ TEST(ColourModel, TheEditorChangesChannelByChannelRedFirst)
     m.SetEditorChannel(3, 300);
     m.SetEditorChannel(1, -4);
     EXPECT_EQ(m.Editor(), RGBColor(0, 99, 255)) << "a channel is clamped to 0..255";
+}
+
+TEST(ColourModel, TheWholeColourIsToldOnceAfterItsChannelsWhenItChanged)
+{
+    TColourModel m;
+    // 0 for the whole colour, else the channel.
+    std::vector<std::pair<int, TColor>> told;
+    QObject::connect(&m, &TColourModel::EditorChanged, [&](int channel) { told.emplace_back(channel, m.Editor()); });
+    QObject::connect(&m, &TColourModel::EditorColourChanged, [&] { told.emplace_back(0, m.Editor()); });
+    const TColor c = RGBColor(10, 20, 30);
+    const struct {
+        std::function<void()> set;
+        std::vector<std::pair<int, TColor>> expected;
+    } cases[] = {
+        {[&] { m.SetEditor(c); }, {{1, RGBColor(10, 0, 0)}, {2, RGBColor(10, 20, 0)}, {3, c}, {0, c}}},
+        {[&] { m.SetEditor(c); }, {}},
+        {[&] { m.SetEditorChannel(2, 99); }, {{2, RGBColor(10, 99, 30)}, {0, RGBColor(10, 99, 30)}}},
+        {[&] { m.SetEditorChannel(2, 99); }, {}},
+        {[&] { m.SetEditorChannel(4, 5); }, {}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        told.clear();
+        cases[i].set();
+        EXPECT_EQ(told, cases[i].expected) << "case " << i;
+    }
 }
 
 TEST(ColourModel, EachCopyCommandsTextComesFromTheModel)

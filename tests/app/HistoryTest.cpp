@@ -179,6 +179,39 @@ TEST_F(History, TheWindowShowsThePicksNewestFirstAndFollowsTheFile)
     EXPECT_EQ(w.findChild<QFileSystemWatcher*>(), nullptr);
 }
 
+TEST_F(History, TheWindowsOwnWritesAreShownOnceAndNotAgainWhenTheFileIsSeenToChange)
+{
+    Put(kThreePicks);
+    TMainForm& f = Form();
+    THistoryWindow& w = Open(f);
+    // A row made again loses what is set on it here.
+    const auto mark = [&] {
+        for (int i = 0; i < w.List->topLevelItemCount(); ++i)
+            w.List->topLevelItem(i)->setData(1, Qt::UserRole, true);
+    };
+    const auto marked = [&] {
+        for (int i = 0; i < w.List->topLevelItemCount(); ++i)
+            if (!w.List->topLevelItem(i)->data(1, Qt::UserRole).toBool())
+                return false;
+        return true;
+    };
+    const std::function<void()> writes[] = {
+        [&] { Pick(f, RGBColor(46, 139, 87)); },
+        [&] {
+            Select(w, {0});
+            w.DeleteClick();
+        },
+    };
+    for (const auto& write : writes) {
+        const std::string before = Rows(w);
+        write();
+        EXPECT_NE(Rows(w), before) << "shown at once";
+        mark();
+        QTest::qWait(500);
+        EXPECT_TRUE(marked()) << "the same picks read again leave the rows as they are";
+    }
+}
+
 TEST_F(History, ChoosingARowTakesItsColourAsAfterAPickAndKeepsNothingNew)
 {
     Put(kThreePicks);

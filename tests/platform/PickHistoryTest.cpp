@@ -250,6 +250,29 @@ TEST_F(PickHistoryTest, AFullDiskOrAReadOnlyFileLeavesTheHistoryAsItWas)
     EXPECT_EQ(QDir(fs.Path() + "/tinquor").entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "history");
 }
 
+TEST_F(PickHistoryTest, AFileOverTheSizeCapIsLeftAsItIsAndSaidToBeSo)
+{
+    const QByteArray line = "2026-12-13T14:02:11Z #2E8B57 overlay\n";
+    const QByteArray large = line.repeated(history::kMaxBytes / line.size() + 1);
+    Put(At("large"), large);
+    history::PickHistory h(At("large"));
+    const std::string why = At("large").toStdString() + " is larger than 1 MiB";
+    const struct {
+        const char* what;
+        history::Result result;
+        std::string message;
+    } cases[] = {
+        {"add", h.Add({RGBColor(1, 2, 3), How::Overlay, kTime}), "the pick is not kept in the history: " + why},
+        {"clear", h.Clear(), "the history is unchanged: " + why},
+        {"remove", h.Remove({*history::PickOf(line.trimmed())}), "the history is unchanged: " + why},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.result) << c.what;
+        EXPECT_EQ(c.result.message.toStdString(), c.message) << c.what;
+    }
+    EXPECT_EQ(Text(At("large")), large);
+}
+
 TEST_F(PickHistoryTest, TheUsersHistoryLivesInTheStateFolderAndNowhereElse)
 {
     const QByteArray home = QFile::encodeName(At("home"));

@@ -8,6 +8,7 @@
 #include "colour/AsciiCase.h"
 #include "colour/ColorHexText.h"
 #include "colour/ColorIdent.h"
+#include "colour/PrintableText.h"
 
 namespace {
 
@@ -83,18 +84,13 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// The text as a message quotes it: long texts are cut short, and control
-// characters show as "?" so that a message stays on one line.
+// The text as a message quotes it: long texts are cut short, and what a
+// terminal would act on is shown escaped.
 std::string Quoted(std::string_view s)
 {
     constexpr std::size_t limit = 40;
-    std::string q = "\"";
-    q += s.substr(0, limit);
-    for (std::size_t i = 1; i < q.size(); ++i)
-        if (std::uint8_t(q[i]) < 0x20 || q[i] == 0x7F)
-            q[i] = '?';
-    q += s.size() > limit ? "...\"" : "\"";
-    return q;
+    const std::string_view shown = CutAtCharacter(s, limit);
+    return "\"" + PrintableText(shown) + (shown.size() < s.size() ? "...\"" : "\"");
 }
 
 // A CSS number: an optional sign, digits with an optional point, an optional
@@ -296,6 +292,9 @@ Parsed<TColor> ReadFunction(std::string_view text, const ColorFunction& f, std::
         if (a.hue) {
             if (!ReadHue(item, values[i]))
                 return Fail(Quoted(text) + ": " + Quoted(item) + " is not a hue (a number of degrees)");
+            // A hue in turns or radians can overflow once it is in degrees.
+            if (!std::isfinite(values[i]))
+                return Fail(Quoted(text) + ": numbers too large");
             continue;
         }
         const bool percent = item.back() == '%';

@@ -161,7 +161,7 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"", 0, "empty text: not a colour"},
         {"   ", 0, "empty text: not a colour"},
         {"foo", 0, "not a colour: \"foo\""},
-        {"a\x1b[2Jb\rc", 0, "not a colour: \"a?[2Jb?c\""},
+        {"a\x1b[2Jb\rc", 0, "not a colour: \"a\\x1b[2Jb\\x0dc\""},
         {"seagreen", 0, "not a colour: \"seagreen\""},
         {"#12345", 0, "\"#12345\": a hex colour has 3 or 6 digits after \"#\""},
         {"#12G456", 0, "\"#12G456\": \"G\" is not a hex digit"},
@@ -188,6 +188,12 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"lab(50% 1e400 0)", 0, "\"lab(50% 1e400 0)\": \"1e400\" is not a number"},
         {"color(srgb 1 1 1)", 0, "\"color(srgb 1 1 1)\": colour space \"srgb\" is not supported (only display-p3)"},
         {"color(display-p3 1 1)", 0, "\"color(display-p3 1 1)\": display-p3 takes three values"},
+        {"hsl(1e307turn 100% 50%)", 0, "\"hsl(1e307turn 100% 50%)\": numbers too large"},
+        {"hwb(1e307rad 0% 0%)", 0, "\"hwb(1e307rad 0% 0%)\": numbers too large"},
+        {"oklch(0.5 0.1 1e307turn)", 0, "\"oklch(0.5 0.1 1e307turn)\": numbers too large"},
+        // Cut short at a whole character: the "é" past the cut goes whole.
+        {"012345678901234567890123456789012345678\xC3\xA9", 0,
+         "not a colour: \"012345678901234567890123456789012345678...\" (three values are separated by commas)"},
         {"0123456789012345678901234567890123456789xyz", 0,
          "not a colour: \"0123456789012345678901234567890123456789...\" (three values are separated by commas)"},
     };

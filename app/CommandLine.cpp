@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/PickCommand.h"
 #include "app/SamplingMethod.h"
+#include "app/StandardStreams.h"
 #include "colour/ColorFormats.h"
 #include "colour/ColorTemplate.h"
 #include "colour/Contrast.h"
@@ -144,15 +148,12 @@ std::string Usage()
     return text;
 }
 
-void Error(const std::string& message)
-{
-    std::fprintf(stderr, "tinquor: %s\n", message.c_str());
-}
+void Error(const std::string& message) { streams::Say(message); }
 
 int UsageError(const std::string& message)
 {
     Error(message);
-    std::fputs(Usage().c_str(), stderr);
+    streams::WriteError(Usage());
     return ExitUsage;
 }
 
@@ -224,11 +225,11 @@ Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& arg
     return Result::Ok(std::move(inv));
 }
 
-// Standard output through one buffer written in large blocks.
+// Standard output through one buffer written in large blocks. After the
+// first failed write nothing more is written, and the command is to stop.
 class Output
 {
 public:
-    ~Output() { Flush(); }
     std::string& Buffer() { return buffer_; }
     void FlushIfFull()
     {
@@ -237,18 +238,37 @@ public:
     }
     void Flush()
     {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
-            failed_ = true;
+        if (!error_ && !buffer_.empty())
+            error_ = streams::WriteOut(buffer_);
         buffer_.clear();
-        if (std::fflush(stdout) != 0)
-            failed_ = true;
     }
-    bool Failed() const { return failed_; }
+    bool Failed() const { return error_ != 0; }
+    // Flushes; the exit status, having said why when the output failed.
+    int End(int status)
+    {
+        Flush();
+        if (!Failed())
+            return status;
+        Error(streams::OutputFailure(error_));
+        return ExitFailed;
+    }
 
 private:
     std::string buffer_;
-    bool failed_ = false;
+    int error_ = 0;
 };
+
+// Writes a command's whole output; the exit status.
+int WriteWhole(const std::string& text)
+{
+    Output out;
+    out.Buffer() = text;
+    return out.End(ExitOk);
+}
+
+// The longest line --convert reads: a colour's text is a few dozen bytes,
+// and a longer line is skipped without being held.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 // The writer of the format --format names (a format's name or a template),
 // html when it names none.
@@ -265,65 +285,84 @@ int RunConvert(const Invocation& inv)
         return UsageError("--format: " + writer.error());
     Output out;
     bool bad = false;
+    auto fault = [&](const char* what, std::size_t number, const std::string& why) {
+        // What was written so far goes out first, so that a terminal shows
+        // the message after the lines before it.
+        out.Flush();
+        Error(std::string(what) + " " + std::to_string(number) + ": " + why);
+        bad = true;
+    };
     auto convert = [&](std::string_view text, const char* what, std::size_t number) {
         const Parsed<TColor> colour = ReadColor(text);
-        if (!colour) {
-            // What was written so far goes out first, so that a terminal
-            // shows the message after the lines before it.
-            out.Flush();
-            Error(std::string(what) + " " + std::to_string(number) + ": " + colour.error());
-            bad = true;
-            return;
-        }
+        if (!colour)
+            return fault(what, number, colour.error());
         writer.value().Append(out.Buffer(), colour.value());
         out.Buffer() += '\n';
         out.FlushIfFull();
     };
 
     if (!inv.operands.empty()) {
-        for (std::size_t i = 0; i < inv.operands.size(); ++i)
+        for (std::size_t i = 0; i < inv.operands.size() && !out.Failed(); ++i)
             convert(inv.operands[i], "argument", i + 1);
-    } else {
-        std::vector<char> chunk(1 << 20);
-        std::string partial; // a line split between two chunks
-        std::size_t line = 0;
-        while (true) {
-            const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), stdin);
-            if (n == 0)
-                break;
-            std::string_view data(chunk.data(), n);
-            while (true) {
-                const std::size_t end = data.find('\n');
-                if (end == std::string_view::npos) {
-                    partial.append(data);
-                    break;
-                }
-                std::string_view text = data.substr(0, end);
-                if (!partial.empty()) {
-                    partial.append(text);
-                    text = partial;
-                }
-                if (!text.empty() && text.back() == '\r')
-                    text.remove_suffix(1);
-                convert(text, "line", ++line);
+        return out.End(bad ? ExitUsage : ExitOk);
+    }
+
+    std::vector<char> chunk(1 << 20);
+    std::string partial;   // a line split between two chunks, up to the cap
+    bool tooLong = false;  // the line being read is past the cap: skipped
+    std::size_t line = 0;
+    auto endLine = [&](std::string_view text) {
+        ++line;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        if (tooLong)
+            fault("line", line, "longer than " + std::to_string(kMaxLineBytes) + " bytes: skipped");
+        else if (text.find_first_not_of(" \t\f\v") != std::string_view::npos)
+            convert(text, "line", line); // a blank line is skipped
+        partial.clear();
+        tooLong = false;
+    };
+    int readError = 0;
+    while (!out.Failed()) {
+        const ssize_t n = ::read(0, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readError = errno;
+        if (n <= 0)
+            break;
+        std::string_view data(chunk.data(), std::size_t(n));
+        while (!out.Failed()) {
+            const std::size_t end = data.find('\n');
+            const std::string_view piece = data.substr(0, end);
+            if (!tooLong && partial.size() + piece.size() > kMaxLineBytes) {
+                tooLong = true;
                 partial.clear();
-                data.remove_prefix(end + 1);
+                partial.shrink_to_fit();
             }
+            if (end == std::string_view::npos) {
+                if (!tooLong)
+                    partial.append(piece);
+                break;
+            }
+            if (!partial.empty() && !tooLong) {
+                partial.append(piece);
+                endLine(partial);
+            } else {
+                endLine(piece);
+            }
+            data.remove_prefix(end + 1);
         }
-        if (std::ferror(stdin)) {
-            out.Flush();
-            Error("cannot read standard input");
-            return ExitFailed;
-        }
-        if (!partial.empty())
-            convert(partial, "line", ++line);
     }
-    out.Flush();
-    if (out.Failed()) {
-        Error("cannot write standard output");
-        return ExitFailed;
+    if (!out.Failed() && (!partial.empty() || tooLong))
+        endLine(partial);
+    if (readError) {
+        out.Flush();
+        if (!out.Failed())
+            Error(std::string("cannot read standard input: ") + std::strerror(readError));
+        return out.End(ExitFailed);
     }
-    return bad ? ExitUsage : ExitOk;
+    return out.End(bad ? ExitUsage : ExitOk);
 }
 
 int RunPick(const Invocation& inv)
@@ -360,12 +399,7 @@ int RunHistory(const Invocation& inv)
         writer.value().Append(out.Buffer(), pick.colour);
         out.Buffer() += '\n';
     }
-    out.Flush();
-    if (out.Failed()) {
-        Error("cannot write standard output");
-        return ExitFailed;
-    }
-    return ExitOk;
+    return out.End(ExitOk);
 }
 
 int RunContrast(const Invocation& inv)
@@ -383,9 +417,7 @@ int RunContrast(const Invocation& inv)
     }
     if (bad)
         return ExitUsage;
-    const std::string line = wcag::Contrast(colours[0], colours[1]).Summary() + "\n";
-    std::fputs(line.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+    return WriteWhole(wcag::Contrast(colours[0], colours[1]).Summary() + "\n");
 }
 
 int RunFormats(const Invocation&)
@@ -401,8 +433,7 @@ int RunFormats(const Invocation&)
         AppendColor(text, example, info.format);
         text += '\n';
     }
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+    return WriteWhole(text);
 }
 
 int RunHelp(const Invocation&)
@@ -441,14 +472,12 @@ int RunHelp(const Invocation&)
             "display, no way to read the screen); a picked colour that cannot be printed,\n"
             "or kept on the clipboard (then it is still printed). 1 for a pick cancelled,\n"
             "and when another command could not read or write.\n";
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+    return WriteWhole(text);
 }
 
 int RunVersion(const Invocation&)
 {
-    std::fputs("tinquor " TINQUOR_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? ExitOk : ExitFailed;
+    return WriteWhole("tinquor " TINQUOR_VERSION "\n");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QTimer>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "app/LiveSource.h"
 #include "app/Readouts.h"
+#include "app/StandardStreams.h"
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
 #include "platform/PickHistory.h"
@@ -29,11 +29,7 @@ namespace {
 PickOutcome CannotPick(const QString& why) { return {clNone, PickOutcome::How::CannotPick, why}; }
 PickOutcome Cancelled(const QString& said = QString()) { return {clNone, PickOutcome::How::Cancelled, said}; }
 
-void Say(const QString& line)
-{
-    std::fprintf(stderr, "tinquor: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
+void Say(const QString& line) { streams::Say(line.toStdString()); }
 
 // Runs the events until done() holds or `limit` has passed; whether done()
 // holds.
@@ -218,25 +214,27 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
             Say(outcome.why);
         return kPickExitCancelled;
     }
-    // Every colour the command picks comes through here.
+    // Every colour the command picks comes through here. It is kept first,
+    // in the history and on the clipboard, so that an output that fails
+    // (a closed or full standard output, a reader that has gone) loses no
+    // pick.
     const std::string text = request.writer.Write(outcome.colour);
-    const std::string line = text + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
-        Say(QStringLiteral("cannot write standard output"));
-        return kPickExitCannot;
-    }
-    // Kept with the window's picks; a history that cannot be written is
-    // said, and the pick still counts.
+    // A history that cannot be written is said, and the pick still counts.
     if (const history::Result kept = history::Add(outcome.colour, history::How::Command); !kept)
         Say(kept.message);
+    int status = kPickExitPicked;
     if (request.copy) {
         std::string why;
         if (!platform::KeepOnClipboard(text, why)) {
             Say(QStringLiteral("cannot keep the colour on the clipboard: ") + QString::fromStdString(why));
-            return kPickExitCannot;
+            status = kPickExitCannot;
         }
     }
-    return kPickExitPicked;
+    if (const int error = streams::WriteOut(text + "\n")) {
+        Say(QString::fromStdString(streams::OutputFailure(error)));
+        status = kPickExitCannot;
+    }
+    return status;
 }
 
 int RunPickCommand(char* program, const PickRequest& request)

@@ -63,9 +63,9 @@ int RunPickCommand(char* program, const PickRequest& request);
 PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer,
                        std::chrono::milliseconds desktopWait = kDesktopAnswerWait);
 
-// Ends every pick of the command: prints the colour's text and a line feed
-// (and keeps the text on the clipboard when asked), or says why there is
-// none. Returns the exit status.
+// Ends every pick of the command: keeps the colour in the history and, when
+// asked, its text on the clipboard, then prints the text and a line feed; or
+// says why there is no colour. Returns the exit status.
 int EndPick(const PickOutcome& outcome, const PickRequest& request);
 
 // The colour a pick at `at` takes from the overlay's snapshot (physical

@@ -9,12 +9,15 @@
 #include "app/CommandLine.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
+#include "app/StandardStreams.h"
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
 #include "platform/ScreenSource.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file or a connection.
+    streams::Secure();
     // The process that keeps a copied text on the clipboard (see --copy).
     if (argc == 2 && std::strcmp(argv[1], platform::kServeClipboardOption) == 0)
         return platform::ServeClipboard(argc, argv);

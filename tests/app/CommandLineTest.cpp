@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
+#include <signal.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -19,8 +23,13 @@ struct Outcome {
 };
 
 // `more` adds to the environment, or with a null value takes a name out.
-Outcome RunTinquor(const QStringList& args, const QByteArray& input = {},
-                   const QList<QPair<QString, QString>>& more = {})
+// `setUp`, when given, runs in the child before the program starts (to
+// change its standard streams); with `keepInputOpen` the program's
+// standard input is not closed after `input`, so that only a program that
+// stops by itself ends.
+Outcome RunProgram(const QString& program, const QStringList& args, const QByteArray& input = {},
+                   const QList<QPair<QString, QString>>& more = {}, const std::function<void()>& setUp = {},
+                   bool keepInputOpen = false)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,14 +47,24 @@ Outcome RunTinquor(const QStringList& args, const QByteArray& input = {},
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
-    p.start(TINQUOR_EXE, args);
+    if (setUp)
+        p.setChildProcessModifier(setUp);
+    p.start(program, args);
     if (!p.waitForStarted(30000))
         return {};
     p.write(input);
-    p.closeWriteChannel();
+    if (!keepInputOpen)
+        p.closeWriteChannel();
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+Outcome RunTinquor(const QStringList& args, const QByteArray& input = {},
+                   const QList<QPair<QString, QString>>& more = {}, const std::function<void()>& setUp = {},
+                   bool keepInputOpen = false)
+{
+    return RunProgram(TINQUOR_EXE, args, input, more, setUp, keepInputOpen);
 }
 
 // The usage text ends every usage error, after the line naming the fault.
@@ -74,9 +93,16 @@ TEST(CommandLine, ConvertsArgumentsAndLines)
          "Color(1.0f, 1.0f, 1.0f)\n", "", 0},
         {"standard input, CRLF and a last line without newline", {"--convert", "--format", "hex"},
          "#2E8B57\r\n  255, 0, 0\nhsl(0, 0%, 100%)", "#2e8b57\n#ff0000\n#ffffff\n", "", 0},
-        {"a bad line among good ones", {"--convert", "--format", "decimal"}, "#000\nfoo\n\n#fff\n",
-         "0, 0, 0\n255, 255, 255\n",
-         "tinquor: line 2: not a colour: \"foo\"\ntinquor: line 3: empty text: not a colour\n", 2},
+        {"a bad line among good ones, blank lines skipped", {"--convert", "--format", "decimal"},
+         "#000\nfoo\n\n \t\r\n#fff\n\n", "0, 0, 0\n255, 255, 255\n", "tinquor: line 2: not a colour: \"foo\"\n", 2},
+        {"an empty argument is still no colour", {"--convert", ""}, {}, "", "tinquor: argument 1: empty text: not a colour\n",
+         2},
+        {"a line past the cap is skipped whole, the next read",
+         {"--convert"}, "#111\n" + QByteArray(70000, 'a') + "#000\n#222", "#111111\n#222222\n",
+         "tinquor: line 2: longer than 65536 bytes: skipped\n", 2},
+        {"a last line past the cap", {"--convert"}, "#111\n" + QByteArray(65537, ' '), "#111111\n",
+         "tinquor: line 2: longer than 65536 bytes: skipped\n", 2},
+        {"a line just at the cap is read", {"--convert"}, QByteArray(65530, ' ') + "#abc\r\n", "#AABBCC\n", "", 0},
         {"a bad argument", {"--convert", "#000", "#12", "--", "-1, 0, 0"}, {}, "#000000\n",
          "tinquor: argument 2: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n"
          "tinquor: argument 3: \"-1, 0, 0\": \"-1\" is outside 0..255\n",
@@ -292,6 +318,112 @@ TEST(CommandLine, LongInputKeepsEveryLine)
     EXPECT_EQ(r.err, "tinquor: line 150002: not a colour: \"nope\"\n");
     EXPECT_TRUE(r.out == expected) << "the output differs (" << r.out.size() << " bytes, " << expected.size()
                                    << " expected)";
+}
+
+// Whatever the user typed that a message echoes (an option, a format, a
+// template, a method, an argument, a line) reaches the terminal with its
+// controls escaped: no escape sequence, no bidirectional override, no
+// broken UTF-8 gets through any message.
+TEST(CommandLine, EchoedTextShowsControlsEscaped)
+{
+    // Arguments go through a shell, as they can hold bytes that are not
+    // UTF-8: $H is the text below.
+    const QByteArray hostile = "x\x1b]0;title\x07\xC2\x9B" "2J\x9b\xE2\x80\xAE\xFF\x7f";
+    const char* makeH = "H=$(printf 'x\\033]0;title\\007\\302\\2332J\\233\\342\\200\\256\\377\\177'); ";
+    const std::string shown = "x\\x1b]0;title\\x07\\u009b2J\\x9b\\u202e\\xff\\x7f";
+    const struct Case {
+        const char* path;
+        const char* command;
+        QByteArray input;
+    } cases[] = {
+        {"an unknown option", "--\"$H\"", {}},
+        {"an unknown format", "--convert --format \"$H\" '#000'", {}},
+        {"a bad template", "--convert --format \"{$H}\" '#000'", {}},
+        {"an unknown method", "--pick --method \"$H\"", {}},
+        {"an unexpected argument", "--version \"$H\"", {}},
+        {"a bad colour argument", "--convert \"$H\"", {}},
+        {"a bad colour in a function", "--convert \"rgb($H, 0, 0)\"", {}},
+        {"a bad line", "--convert", hostile + "\n"},
+        {"a bad contrast argument", "--contrast '#fff' \"$H\"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString script = QString(makeH) + "exec \"$0\" " + c.command;
+        const Outcome r = RunProgram("/bin/sh", {"-c", script, TINQUOR_EXE}, c.input);
+        EXPECT_EQ(r.status, 2);
+        const std::string line = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(line.find(shown), std::string::npos) << line;
+        for (const unsigned char ch : r.err)
+            ASSERT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7F && ch < 0x80)) << "raw byte " << int(ch) << " in " << r.err;
+    }
+}
+
+// The ways standard output fails: a full disk, a descriptor closed before
+// the program started, and a pipe whose reader has gone while SIGPIPE is
+// ignored (as under a launcher or a Python parent).
+struct FailingOutput {
+    const char* name;
+    std::function<void()> setUp;
+    const char* reason;
+};
+
+std::vector<FailingOutput> FailingOutputs()
+{
+    return {
+        {"a full disk",
+         [] {
+             const int full = ::open("/dev/full", O_WRONLY);
+             ::dup2(full, 1);
+         },
+         "No space left on device"},
+        {"a closed standard output", [] { ::close(1); }, "Bad file descriptor"},
+        {"a reader that has gone",
+         [] {
+             int p[2];
+             if (::pipe(p) == 0) {
+                 ::close(p[0]);
+                 ::dup2(p[1], 1);
+             }
+             ::signal(SIGPIPE, SIG_IGN);
+         },
+         "Broken pipe"},
+    };
+}
+
+TEST(CommandLine, EveryCommandSaysWhenItsOutputFails)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(QDir().mkpath(state.path() + "/tinquor"));
+    QFile history(state.path() + "/tinquor/history");
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("2026-12-13T14:02:11Z #2E8B57 overlay\n");
+    history.close();
+    const QStringList commands[] = {{"--convert", "#000"}, {"--contrast", "#000", "#fff"}, {"--formats"},
+                                    {"--help"}, {"--version"}, {"--history"}};
+    for (const FailingOutput& failing : FailingOutputs()) {
+        for (const QStringList& args : commands) {
+            SCOPED_TRACE(std::string(failing.name) + ": " + args.join(' ').toStdString());
+            const Outcome r = RunTinquor(args, {}, {{"XDG_STATE_HOME", state.path()}}, failing.setUp);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, std::string("tinquor: cannot write standard output: ") + failing.reason + "\n");
+        }
+    }
+}
+
+// Converting standard input stops at the first write that fails, with one
+// message, although more input would follow: the input is never closed
+// here, so a command that went on reading would never end.
+TEST(CommandLine, ConvertStopsReadingWhenItsOutputFails)
+{
+    QByteArray lines;
+    while (lines.size() < 300 * 1024)
+        lines += "#2e8b57\n";
+    for (const FailingOutput& failing : FailingOutputs()) {
+        SCOPED_TRACE(failing.name);
+        const Outcome r = RunTinquor({"--convert"}, lines, {}, failing.setUp, true);
+        EXPECT_EQ(r.status, 1) << "it did not stop";
+        EXPECT_EQ(r.err, std::string("tinquor: cannot write standard output: ") + failing.reason + "\n");
+    }
 }
 
 } // namespace

@@ -209,4 +209,56 @@ TEST_F(PickCommandE2E, CopyLeavesTheTextOnTheClipboardAfterTheCommandHasEnded)
     EXPECT_EQ(e2e::ReadClipboard(), "something else");
 }
 
+// Started as launchers and scripts start it: with standard output or error
+// closed, or on a full disk. The command ends at once after the click, the
+// pick is kept in the history and on the clipboard whatever became of its
+// output, and a failed print is said.
+TEST_F(PickCommandE2E, APickWhoseOutputFailsEndsAndIsKept)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const QString history = state.path() + "/tinquor/history";
+    // A state folder that is a file: the history cannot be kept, and says so
+    // on the closed standard error.
+    QFile notAFolder(state.path() + "/file");
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const struct Case {
+        const char* name;
+        const char* redirect;
+        QString stateHome;
+        int status;
+        const char* out;
+        const char* err;
+        bool kept;
+    } cases[] = {
+        {"standard output closed", ">&-", state.path(), 2, "",
+         "tinquor: cannot write standard output: Bad file descriptor\n", true},
+        {"standard output on a full disk", ">/dev/full", state.path(), 2, "",
+         "tinquor: cannot write standard output: No space left on device\n", true},
+        {"standard error closed, the history failing", "2>&-", state.path() + "/file", 0, "#FF8000\n", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(history);
+        e2e::Command pick;
+        ASSERT_TRUE(pick.Start("bash", {"-c", QString("exec '%1' --pick --copy %2").arg(TINQUOR_EXE, c.redirect)},
+                               {"XDG_CONFIG_HOME=" + config_.path(), "XDG_STATE_HOME=" + c.stateHome}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !e2e::LoupeOnScreen().isEmpty(); }, 10000));
+        e2e::Click(1);
+        ASSERT_TRUE(pick.Finish(10000)) << "the command did not end";
+        EXPECT_EQ(pick.status, c.status);
+        EXPECT_EQ(pick.out, c.out);
+        EXPECT_EQ(pick.err, c.err);
+        QFile kept(history);
+        if (c.kept) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(kept.readAll().endsWith(" #FF8000 command\n"));
+        }
+        EXPECT_EQ(e2e::ReadClipboard(), "#FF8000");
+        QGuiApplication::clipboard()->setText("something else");
+        EXPECT_TRUE(QTest::qWaitFor([] { return Keepers().empty(); }, 5000)) << "the keeper is still running";
+    }
+}
+
 } // namespace

@@ -62,8 +62,11 @@ QList<QByteArray> LinesOf(const QByteArray& text)
 
 bool Blank(const QByteArray& line) { return line.trimmed().isEmpty(); }
 
-QString Failure(const QString& what, const QString& path, platform::SafeFile::Status status, bool writing = true)
+// Why a file could not be read or written; `failed` is the SafeFile that
+// tried, which knows the system's reason for a plain failure.
+QString Failure(const QString& what, const platform::SafeFile& failed, platform::SafeFile::Status status)
 {
+    const QString& path = failed.Path();
     using Status = platform::SafeFile::Status;
     QString why;
     switch (status) {
@@ -73,9 +76,7 @@ QString Failure(const QString& what, const QString& path, platform::SafeFile::St
     case Status::TooLarge: why = QStringLiteral("%1 is larger than 1 MiB"); break;
     case Status::Busy: why = QStringLiteral("another program has held %1 locked for too long"); break;
     case Status::Missing: why = QStringLiteral("%1 is missing"); break;
-    default:
-        why = writing ? QStringLiteral("%1 could not be written (is the disk full?)") : QStringLiteral("%1 could not be read");
-        break;
+    default: why = failed.FailureText(); break;
     }
     return what + QStringLiteral(": ") + why.arg(path);
 }
@@ -101,7 +102,7 @@ bool MakeFolders(const QString& folder, const QString& mustExist, QString& why)
     }
     for (const QString& f : missing) {
         if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
-            why = QStringLiteral("the folder %1 could not be made (%2)").arg(f, QString::fromLocal8Bit(std::strerror(errno)));
+            why = QStringLiteral("the folder %1 could not be made (%2)").arg(f, platform::ErrorWords(errno));
             return false;
         }
     }
@@ -167,13 +168,13 @@ Location UsersLocation()
     return {};
 }
 
-// Rewrites the file with what `edit` makes of its lines, each written back
+// Rewrites `file` with what `edit` makes of its lines, each written back
 // with a line feed. A file over kMaxBytes is left as it is (TooLarge).
-platform::SafeFile::Status RewriteLines(const QString& path, platform::SafeFile::IfMissing ifMissing,
+platform::SafeFile::Status RewriteLines(platform::SafeFile& file, platform::SafeFile::IfMissing ifMissing,
                                         const std::function<void(QList<QByteArray>& lines)>& edit)
 {
     bool tooLarge = false;
-    const auto status = platform::SafeFile(path).Rewrite(
+    const auto status = file.Rewrite(
         [&](QIODevice& in, platform::SafeFile::Output& out) {
             const QByteArray text = in.read(kMaxBytes + 1);
             if (text.size() > kMaxBytes) {
@@ -215,7 +216,8 @@ Result PickHistory::Add(const Pick& pick)
         return {false, notKept + QStringLiteral(": ") + why};
 
     const QByteArray line = LineOf(pick);
-    const auto status = RewriteLines(path_, platform::SafeFile::IfMissing::Create, [&](QList<QByteArray>& lines) {
+    platform::SafeFile file(path_);
+    const auto status = RewriteLines(file, platform::SafeFile::IfMissing::Create, [&](QList<QByteArray>& lines) {
         // The same colour again right after itself: one line, renewed.
         qsizetype last = lines.size() - 1;
         while (last >= 0 && Blank(lines[last]))
@@ -241,7 +243,7 @@ Result PickHistory::Add(const Pick& pick)
         lines.remove(0, from);
     });
     if (status != platform::SafeFile::Status::Ok)
-        return {false, Failure(notKept, path_, status)};
+        return {false, Failure(notKept, file, status)};
     return {};
 }
 
@@ -251,11 +253,12 @@ Result PickHistory::Read(std::vector<Pick>& picks) const
     if (path_.isEmpty())
         return {};
     QByteArray text;
-    const auto status = platform::SafeFile(path_).ReadAll(text, kMaxBytes);
+    const platform::SafeFile file(path_);
+    const auto status = file.ReadAll(text, kMaxBytes);
     if (status == platform::SafeFile::Status::Missing)
         return {};
     if (status != platform::SafeFile::Status::Ok) {
-        return {false, Failure(QStringLiteral("the history cannot be read"), path_, status, false)};
+        return {false, Failure(QStringLiteral("the history cannot be read"), file, status)};
     }
     const QList<QByteArray> lines = LinesOf(text);
     for (auto l = lines.crbegin(); l != lines.crend(); ++l)
@@ -271,7 +274,8 @@ Result Without(const QString& path, const QString& what, const std::function<boo
 {
     if (path.isEmpty())
         return {};
-    const auto status = RewriteLines(path, platform::SafeFile::IfMissing::Fail, [&](QList<QByteArray>& lines) {
+    platform::SafeFile file(path);
+    const auto status = RewriteLines(file, platform::SafeFile::IfMissing::Fail, [&](QList<QByteArray>& lines) {
         std::vector<bool> removed(lines.size(), false);
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
             removed[i] = remove(lines[i]);
@@ -284,7 +288,7 @@ Result Without(const QString& path, const QString& what, const std::function<boo
     if (status == platform::SafeFile::Status::Missing)
         return {};
     if (status != platform::SafeFile::Status::Ok)
-        return {false, Failure(what, path, status)};
+        return {false, Failure(what, file, status)};
     return {};
 }
 

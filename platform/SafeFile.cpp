@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -149,6 +150,29 @@ private:
     bool held_ = false;
 };
 
+constexpr char kTemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTemporaryLetterCount = 6;
+
+// Whether `entry` is a temporary a writer of `name` makes:
+// "<name>.tmp-<pid>-" and six of kTemporaryLetters, exactly.
+bool IsTemporaryOf(const QByteArray& entry, const QByteArray& name)
+{
+    const QByteArray prefix = name + ".tmp-";
+    if (!entry.startsWith(prefix))
+        return false;
+    const QByteArray rest = entry.mid(prefix.size());
+    const qsizetype dash = rest.indexOf('-');
+    if (dash <= 0 || rest.size() - dash - 1 != kTemporaryLetterCount)
+        return false;
+    for (qsizetype i = 0; i < dash; ++i)
+        if (rest[i] < '0' || rest[i] > '9')
+            return false;
+    for (qsizetype i = dash + 1; i < rest.size(); ++i)
+        if (!std::strchr(kTemporaryLetters, rest[i]) || rest[i] == '\0')
+            return false;
+    return true;
+}
+
 // Removes what writers killed half-way left of their temporaries of `name`.
 // Under the lock no other writer is at work, so every one found is stale.
 void RemoveStaleTemporaries(int dirFd, const QByteArray& name, bool locked)
@@ -162,11 +186,10 @@ void RemoveStaleTemporaries(int dirFd, const QByteArray& name, bool locked)
         return;
     }
     ::rewinddir(dir);
-    const QByteArray prefix = name + ".tmp-";
     const auto now = std::chrono::system_clock::now();
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
-        if (!entryName.startsWith(prefix))
+        if (!IsTemporaryOf(entryName, name))
             continue;
         struct stat st;
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
@@ -184,11 +207,10 @@ class Temporary {
 public:
     Temporary(int dirFd, const QByteArray& finalName, mode_t mode) : dirFd_(dirFd)
     {
-        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
             QByteArray name = finalName + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-';
-            for (int i = 0; i < 6; ++i)
-                name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+            for (int i = 0; i < kTemporaryLetterCount; ++i)
+                name += kTemporaryLetters[QRandomGenerator::global()->bounded(int(sizeof kTemporaryLetters - 1))];
             fd_.Reset(::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (fd_.get() >= 0) {
                 name_ = name;
@@ -240,8 +262,10 @@ bool SafeFile::Output::Write(const char* data, qint64 size)
         const ssize_t w = ::write(fd_, data, size_t(size));
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0)
+        if (w <= 0) {
             ok_ = false;
+            error_ = w < 0 ? errno : EIO;
+        }
         else {
             data += w;
             size -= w;
@@ -252,13 +276,17 @@ bool SafeFile::Output::Write(const char* data, qint64 size)
 
 bool SafeFile::Output::CopyFrom(QIODevice& in, qint64 from, qint64 to)
 {
-    if (!ok_ || !in.seek(from))
+    if (!ok_ || !in.seek(from)) {
+        error_ = ok_ ? EIO : error_;
         return ok_ = false;
+    }
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     while (ok_ && from < to) {
         const qint64 got = in.read(chunk.data(), std::min<qint64>(chunk.size(), to - from));
-        if (got <= 0)
+        if (got <= 0) {
+            error_ = EIO;
             return ok_ = false;
+        }
         Write(chunk.constData(), got);
         from += got;
     }
@@ -276,14 +304,17 @@ SafeFile::Status SafeFile::Read(const std::function<bool(QIODevice& in)>& read) 
         return Status::NotRegular;
     Fd fd;
     struct stat st;
+    failedPath_ = QFile::decodeName(*final);
     const Status opened = OpenRegular(AT_FDCWD, *final, policy_, fd, st);
+    if (opened == Status::Failed)
+        return Fail(Step::Read, errno);
     if (opened != Status::Ok)
         return opened;
     QFile in;
     if (!in.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return Status::Failed;
+        return Fail(Step::Read, EIO);
     fd.Release();
-    return read(in) ? Status::Ok : Status::Failed;
+    return read(in) ? Status::Ok : Fail(Step::Read, EIO);
 }
 
 SafeFile::Status SafeFile::ReadAll(QByteArray& content, qint64 maxBytes) const
@@ -312,9 +343,13 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     if (!final)
         return Status::NotRegular;
     const QByteArray name = NameOf(*final);
+    failedPath_ = QFile::decodeName(FolderOf(*final));
     Fd dir(::open(FolderOf(*final).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return ifMissing == IfMissing::Fail && errno == ENOENT ? Status::Missing : Status::Failed;
+    if (dir.get() < 0) {
+        const int error = errno;
+        Fail(Step::Folder, error);
+        return ifMissing == IfMissing::Fail && error == ENOENT ? Status::Missing : Status::Failed;
+    }
     FolderLock lock;
     if (const Status locked = lock.Take(dir.get()); locked != Status::Ok)
         return locked;
@@ -322,8 +357,11 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     // The file as it is now, read through this one open to the end.
     Fd fd;
     struct stat st;
+    failedPath_ = QFile::decodeName(*final);
     const Status opened = OpenRegular(dir.get(), name, policy_, fd, st);
     const bool missing = opened == Status::Missing;
+    if (opened == Status::Failed)
+        return Fail(Step::Read, errno);
     if (opened != Status::Ok && !(missing && ifMissing == IfMissing::Create))
         return opened;
     if (!missing && !Writable(dir.get(), name, st))
@@ -332,11 +370,14 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     RemoveStaleTemporaries(dir.get(), name, lock.Held());
     // A new file gets the usual mode; a rewritten one keeps its own.
     Temporary temporary(dir.get(), name, missing && !policy_.userOnly ? 0666 : 0600);
-    if (temporary.fd() < 0)
-        return Status::Failed;
+    if (temporary.fd() < 0) {
+        const int error = errno;
+        failedPath_ = QFile::decodeName(FolderOf(*final));
+        return Fail(Step::FolderWrite, error);
+    }
     if (!missing) {
         if (::fchmod(temporary.fd(), st.st_mode & (policy_.userOnly ? 0700 : 07777)) != 0)
-            return Status::Failed;
+            return Fail(Step::Write, errno);
         // Root mending a user's file leaves it the user's.
         if (!OwnedByUser(st) || st.st_gid != ::getegid())
             (void)::fchown(temporary.fd(), st.st_uid, st.st_gid);
@@ -349,17 +390,17 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
         empty.open(QIODevice::ReadOnly);
     } else {
         if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            return Status::Failed;
+            return Fail(Step::Read, EIO);
         fd.Release();
         in = &file;
     }
     Output out(temporary.fd());
     const bool edited = edit(*in, out);
     if (!out.Ok())
-        return Status::Failed;
+        return Fail(Step::Write, out.error_);
     if (!edited)
         return Status::Refused;
-    return temporary.Commit(name) ? Status::Ok : Status::Failed;
+    return temporary.Commit(name) ? Status::Ok : Fail(Step::Write, errno);
 }
 
 SafeFile::Status SafeFile::Replace(const QByteArray& content)
@@ -396,6 +437,40 @@ SafeFile::Status SafeFile::Append(const QByteArray& line, int maxLines, qint64 m
         },
         IfMissing::Create);
     return tooLarge ? Status::TooLarge : status;
+}
+
+SafeFile::Status SafeFile::Fail(Step step, int error) const
+{
+    failedStep_ = step;
+    failedError_ = error;
+    return Status::Failed;
+}
+
+QString ErrorWords(int error, bool aFile)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("permission denied");
+    case ENOTDIR: return QStringLiteral("not a folder");
+    case ENOENT: return aFile ? QStringLiteral("no such file") : QStringLiteral("no such folder");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("the disk is full");
+    case EROFS: return QStringLiteral("the file system is read-only");
+    default: return QString::fromLocal8Bit(std::strerror(error)).toLower();
+    }
+}
+
+QString SafeFile::FailureText() const
+{
+    const QString why = ErrorWords(failedError_, failedStep_ == Step::Read);
+    QString what;
+    switch (failedStep_) {
+    case Step::Read: what = QStringLiteral("%1 could not be read"); break;
+    case Step::Write: what = QStringLiteral("%1 could not be written"); break;
+    case Step::Folder: what = QStringLiteral("the folder %1 could not be opened"); break;
+    case Step::FolderWrite: what = QStringLiteral("the folder %1 could not be written to"); break;
+    }
+    return what.arg(failedPath_) + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 const char* StatusName(SafeFile::Status status)

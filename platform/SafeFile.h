@@ -15,8 +15,10 @@
 //   file), reads the file through one open, writes a temporary file beside
 //   it, syncs it and renames it over the file, all while the lock is held:
 //   two writers at once neither tear the file nor lose the other's change;
-// - the temporary is named "<name>.tmp-<pid>-XXXXXX"; one left behind by a
-//   writer that was killed is removed by the next writer;
+// - the temporary is named "<name>.tmp-<pid>-XXXXXX" (six letters or
+//   digits); one left behind by a writer that was killed is removed by the
+//   next writer, and nothing else is: a file of the user's named
+//   "<name>.tmp-backup" stays;
 // - every write is checked, and one that fails anywhere (a full disk)
 //   leaves the file exactly as it was.
 //
@@ -79,6 +81,7 @@ public:
         explicit Output(int fd) : fd_(fd) {}
         int fd_;
         bool ok_ = true;
+        int error_ = 0; // errno of the write that failed
     };
 
     // Gets the current content (`in`, open for reading and positioned at
@@ -112,10 +115,29 @@ public:
     // How long a writer waits for another's lock before giving up (Busy).
     static constexpr int kLockWaitMs = 5000;
 
+    // After a call that returned Failed (or Missing): what could not be done,
+    // with the system's reason, for a message. "/f/history could not be
+    // written (the disk is full)", "the folder /f could not be written to
+    // (permission denied)", "the folder /f could not be opened (not a
+    // folder)".
+    QString FailureText() const;
+
 private:
+    enum class Step { Read, Write, Folder, FolderWrite };
+    Status Fail(Step step, int error) const;
+
     QString path_;
     Policy policy_;
+    // The step that failed last and its errno.
+    mutable Step failedStep_ = Step::Write;
+    mutable int failedError_ = 0;
+    mutable QString failedPath_;
 };
+
+// The system's reason for a failure (an errno value) in words for a message:
+// "permission denied", "not a folder", "no such folder" (with aFile, "no
+// such file"), "the disk is full".
+QString ErrorWords(int error, bool aFile = false);
 
 // A readable name for a status, for messages and test failures.
 const char* StatusName(SafeFile::Status status);

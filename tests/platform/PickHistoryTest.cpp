@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TestSupport.h"
 
@@ -245,9 +247,46 @@ TEST_F(PickHistoryTest, AFullDiskOrAReadOnlyFileLeavesTheHistoryAsItWas)
     const history::Result r = history::Add(pick.colour, pick.how);
     EXPECT_FALSE(r);
     EXPECT_EQ(r.message.toStdString(), "the pick is not kept in the history: " + fs.Path().toStdString()
-                                           + "/tinquor/history could not be written (is the disk full?)");
+                                           + "/tinquor/history could not be written (the disk is full)");
     EXPECT_EQ(Text(fs.Path() + "/tinquor/history"), kept);
     EXPECT_EQ(QDir(fs.Path() + "/tinquor").entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "history");
+}
+
+// What stands in the way of the user's history is named with the real
+// cause, never a guess.
+TEST_F(PickHistoryTest, AFolderThatCannotHoldTheHistoryIsSaidToBeSo)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> make;
+        const char* why;
+    } cases[] = {
+        {"a file in place of the folder", [](const QString& f) { Put(f, "x"); }, "could not be opened (not a folder)"},
+        {"a dangling link in place of the folder",
+         [](const QString& f) { ASSERT_EQ(::symlink("gone", QFile::encodeName(f).constData()), 0); },
+         "could not be opened (no such folder)"},
+        {"a folder without write permission",
+         [](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f));
+             ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0555), 0);
+         },
+         "could not be written to (permission denied)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString state = At(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(state));
+        c.make(state + "/tinquor");
+        testsupport::ScopedEnv env("XDG_STATE_HOME", QFile::encodeName(state).constData());
+        testsupport::NotTheOwner other;
+        ASSERT_TRUE(other.Acting());
+        const history::Result r = history::Add(RGBColor(1, 2, 3), How::Command);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message.toStdString(), "the pick is not kept in the history: the folder " + state.toStdString()
+                                               + "/tinquor " + c.why);
+    }
 }
 
 TEST_F(PickHistoryTest, AFileOverTheSizeCapIsLeftAsItIsAndSaidToBeSo)

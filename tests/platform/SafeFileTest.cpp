@@ -162,6 +162,54 @@ TEST_F(SafeFileTest, WhatCannotBeWrittenIsLeftAsItWas)
     EXPECT_EQ(Entries(), "fifo, file, read-only");
 }
 
+// A writer clears away the temporaries a killed writer of the same file
+// left behind, and nothing else: the user's own files beside it that merely
+// look alike stay.
+TEST_F(SafeFileTest, OnlyItsOwnTemporariesAreCleared)
+{
+    const char* kept[] = {"colours.gpl.tmp-backup", "colours.gpl.tmp-123-abcdefg", "colours.gpl.tmp-123-abcde",
+                          "colours.gpl.tmp--abcdef", "colours.gpl.tmp-12x-abcdef", "colours.gpl.tmp-123-abc_ef",
+                          "other.gpl.tmp-123-abcdef"};
+    for (const char* name : kept)
+        Put(At(name), "the user's\n");
+    Put(At("colours.gpl.tmp-123-aB3dEf"), "half written");
+    ASSERT_EQ(SafeFile(At("colours.gpl")).Replace("new\n"), Status::Ok);
+    EXPECT_EQ(Text(At("colours.gpl")), "new\n");
+    for (const char* name : kept)
+        EXPECT_EQ(Text(At(name)), "the user's\n") << name;
+    EXPECT_FALSE(QFile::exists(At("colours.gpl.tmp-123-aB3dEf"))) << "a killed writer's temporary is left";
+}
+
+// A write that fails says why as the system does: the folder or the file,
+// and the reason.
+TEST_F(SafeFileTest, AFailureNamesWhatFailedAndWhy)
+{
+    Put(At("plain"), "x");
+    ASSERT_TRUE(QDir().mkdir(At("locked")));
+    ASSERT_EQ(::chmod(Local(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(Local(At("locked")).constData(), 0555), 0);
+    ASSERT_EQ(::symlink("nowhere", Local(At("dangling")).constData()), 0);
+    const struct Case {
+        const char* name;
+        QString path;
+        QString said;
+    } cases[] = {
+        {"a file in place of the folder", At("plain/file"), "the folder " + At("plain") + " could not be opened (not a folder)"},
+        {"a dangling link in place of the folder", At("dangling/file"),
+         "the folder " + At("dangling") + " could not be opened (no such folder)"},
+        {"a folder without write permission", At("locked/file"),
+         "the folder " + At("locked") + " could not be written to (permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::NotTheOwner other;
+        ASSERT_TRUE(other.Acting());
+        SafeFile file(c.path);
+        EXPECT_EQ(file.Replace("new\n"), Status::Failed);
+        EXPECT_EQ(file.FailureText().toStdString(), c.said.toStdString());
+    }
+}
+
 TEST_F(SafeFileTest, AFullDiskLeavesTheFileAsItWas)
 {
     testsupport::SmallTmpfs fs(64);
@@ -171,7 +219,9 @@ TEST_F(SafeFileTest, AFullDiskLeavesTheFileAsItWas)
     Put(file, "one\ntwo\n");
     fs.Fill();
     EXPECT_EQ(SafeFile(file).Append(QByteArray(8192, 'x'), 200, 1 << 20), Status::Failed);
-    EXPECT_EQ(SafeFile(file).Replace(QByteArray(8192, 'y')), Status::Failed);
+    SafeFile replaced(file);
+    EXPECT_EQ(replaced.Replace(QByteArray(8192, 'y')), Status::Failed);
+    EXPECT_EQ(replaced.FailureText().toStdString(), file.toStdString() + " could not be written (the disk is full)");
     EXPECT_EQ(Text(file), "one\ntwo\n");
     EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "filler, history");
 }

@@ -119,4 +119,18 @@ void RunChildSuites(const QString& filter, const QList<QPair<QString, QString>>&
         << out;
 }
 
+NotTheOwner::NotTheOwner() : root_(::geteuid() == 0)
+{
+    // The unprivileged user of Debian and most systems.
+    constexpr uid_t kNobody = 65534;
+    if (root_)
+        acting_ = ::seteuid(kNobody) == 0;
+}
+
+NotTheOwner::~NotTheOwner()
+{
+    if (root_ && acting_)
+        (void)::seteuid(0);
+}
+
 } // namespace testsupport

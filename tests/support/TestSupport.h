@@ -69,6 +69,23 @@ private:
     bool mounted_ = false;
 };
 
+// While it lives, the process acts as a user other than the folders' owner
+// where it runs as root (root writes wherever it likes, so a folder without
+// write permission would not stop it); elsewhere it changes nothing. False
+// from Acting() when root could not become that user.
+class NotTheOwner {
+public:
+    NotTheOwner();
+    ~NotTheOwner();
+    NotTheOwner(const NotTheOwner&) = delete;
+    NotTheOwner& operator=(const NotTheOwner&) = delete;
+    bool Acting() const { return acting_; }
+
+private:
+    bool root_ = false;
+    bool acting_ = true;
+};
+
 // Runs the suites matching filter (named ...Child, which ctest does not list)
 // in this test binary started again with env added to the environment, for
 // settings Qt reads only at start-up such as a scale factor. The calling test

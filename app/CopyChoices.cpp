@@ -28,6 +28,12 @@ std::vector<std::string> CopyChoices::Formats() const
     return formats;
 }
 
+bool CopyChoices::Keepable(const std::string& format)
+{
+    return platform::SettingsKey::StringFits(kFormatValue, format)
+           && platform::SettingsKey::StringFits(kCustomValue, format);
+}
+
 CopyChoices CopyChoices::Load()
 {
     CopyChoices c;

@@ -24,6 +24,11 @@ struct CopyChoices {
     // template when one is made.
     std::vector<std::string> Formats() const;
 
+    // Whether the store can keep `format` as the format chosen and as the
+    // template made: a template tens of thousands of characters long may not
+    // fit, and the dialog that makes one says so.
+    static bool Keepable(const std::string& format);
+
     // Read from the store; what is missing or unreadable keeps its default.
     static CopyChoices Load();
     // Writes each choice that differs from `before`. False when a write

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/CopyChoices.h"
 #include "colour/ColorTemplate.h"
 
 TCustomFormatDialog::TCustomFormatDialog(TColor example, const QString& text, QWidget* parent)
@@ -45,9 +46,12 @@ void TCustomFormatDialog::TemplateChanged()
 {
     const std::string text = TemplateEdit->text().toStdString();
     const auto writer = ColorWriter::Parse(text);
-    const bool ok = writer && !text.empty();
+    const bool keepable = CopyChoices::Keepable(text);
+    const bool ok = writer && !text.empty() && keepable;
     if (ok)
         ExampleLbl->setText("Copies: " + QString::fromStdString(writer.value().Write(example_)));
+    else if (!keepable)
+        ExampleLbl->setText(QStringLiteral("The template is too long to be kept for the next start"));
     else
         ExampleLbl->setText(text.empty() ? QString("Type a template or a format's name")
                                          : QString::fromStdString(writer.error()));

@@ -282,6 +282,9 @@ public:
         if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
             return false;
         const QByteArray text = Quote(name.toUtf8()) + '=' + data;
+        // What the reader could not read back is not written.
+        if (text.size() > kHeadBytes)
+            return false;
         const auto status = file_.Rewrite([&](QIODevice& in, SafeFile::Output& out) {
             const Survey s = SurveyStore(in, name, true);
             if (!s.readable)
@@ -361,14 +364,28 @@ bool SettingsKey::ReadString(const std::string& name, std::string& value) const
     return true;
 }
 
+namespace {
+
+// A text value as its line holds it: one value is one line.
+QByteArray StoredText(const std::string& value)
+{
+    QByteArray text = QByteArray::fromStdString(value);
+    text.replace('\n', ' ').replace('\r', ' ');
+    return Quote(text);
+}
+
+} // namespace
+
 bool SettingsKey::WriteString(const std::string& name, const std::string& value)
 {
     if (!backend_)
         return false;
-    QByteArray text = QByteArray::fromStdString(value);
-    // One value is one line.
-    text.replace('\n', ' ').replace('\r', ' ');
-    return backend_->Write(QString::fromStdString(name), Quote(text));
+    return backend_->Write(QString::fromStdString(name), StoredText(value));
+}
+
+bool SettingsKey::StringFits(const std::string& name, const std::string& value)
+{
+    return Quote(QByteArray::fromStdString(name)).size() + 1 + StoredText(value).size() <= kHeadBytes;
 }
 
 void SettingsKey::Close() { backend_.reset(); }

@@ -36,8 +36,12 @@ public:
     // A text value (the copy formats chosen in the window). False when the
     // key is not open, the value is missing or not a text.
     bool ReadString(const std::string& name, std::string& value) const;
-    // One line: line breaks in the value are kept as blanks.
+    // One line: line breaks in the value are kept as blanks. A text too long
+    // for the store to read back (see StringFits) is refused.
     bool WriteString(const std::string& name, const std::string& value);
+    // Whether the store keeps this text value whole: a value line is read up
+    // to 64 KiB, so a text of tens of thousands of characters may not fit.
+    static bool StringFits(const std::string& name, const std::string& value);
     void Close();
 
     // Removes a key and its values (tests, and a user resetting settings).

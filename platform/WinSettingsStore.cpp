@@ -105,6 +105,9 @@ bool SettingsKey::ReadString(const std::string& name, std::string& value) const
     return true;
 }
 
+// The registry keeps texts far longer than any the program writes.
+bool SettingsKey::StringFits(const std::string&, const std::string&) { return true; }
+
 bool SettingsKey::WriteString(const std::string& name, const std::string& value)
 {
     if (!backend_)

@@ -103,7 +103,7 @@ TEST_F(CopyAs, ACustomTemplateShowsItsTextOrItsErrorAsItIsTypedAndBecomesAnItem)
         QPushButton* ok = d.Buttons->button(QDialogButtonBox::Ok);
         EXPECT_FALSE(ok->isEnabled()) << "nothing typed yet";
         const struct {
-            const char* typed;
+            QString typed;
             const char* shown;
             bool accepted;
         } cases[] = {
@@ -113,11 +113,15 @@ TEST_F(CopyAs, ACustomTemplateShowsItsTextOrItsErrorAsItIsTypedAndBecomesAnItem)
             {"{{{r}}}", "Copies: {46}", true},
             {"{r", "has no closing", false},
             {"oklch", "Copies: oklch(56.85% 0.11871 154.95)", true},
+            // The longest a line edit takes, of letters that are two bytes
+            // each in UTF-8: more than the settings store can keep.
+            {QString(32767, QChar(0xE9)), "too long to be kept", false},
         };
         for (const auto& c : cases) {
             d.TemplateEdit->setText(c.typed);
-            EXPECT_TRUE(d.ExampleLbl->text().contains(c.shown)) << c.typed << ": " << d.ExampleLbl->text().toStdString();
-            EXPECT_EQ(ok->isEnabled(), c.accepted) << c.typed;
+            EXPECT_TRUE(d.ExampleLbl->text().contains(c.shown))
+                << c.typed.left(40).toStdString() << ": " << d.ExampleLbl->text().toStdString();
+            EXPECT_EQ(ok->isEnabled(), c.accepted) << c.typed.left(40).toStdString();
         }
     }
 

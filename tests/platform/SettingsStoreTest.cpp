@@ -313,6 +313,32 @@ TEST_F(SettingsStore, LongLinesAndEndingsAcrossReadChunksAreKept)
     EXPECT_TRUE(FileText() == expected);
 }
 
+// Every text the store takes it reads back: one too long for a value line
+// is refused, and the value kept before stays.
+TEST_F(SettingsStore, ATextTooLongToReadBackIsRefused)
+{
+    SettingsKey key;
+    ASSERT_TRUE(key.Open(kKey, true));
+    ASSERT_TRUE(key.WriteString("N", "before"));
+    // "N"= and the quotes around the text take six bytes of the 64 KiB line.
+    const std::string longest(65536 - 6, 'x'), over(longest.size() + 1, 'x');
+    const std::string wide = QString(32767, QChar(0xE9)).toStdString();
+    EXPECT_FALSE(SettingsKey::StringFits("N", over));
+    EXPECT_FALSE(SettingsKey::StringFits("N", wide));
+    EXPECT_FALSE(key.WriteString("N", over));
+    EXPECT_FALSE(key.WriteString("N", wide));
+    std::string read;
+    ASSERT_TRUE(key.ReadString("N", read));
+    EXPECT_EQ(read, "before");
+
+    ASSERT_TRUE(SettingsKey::StringFits("N", longest));
+    ASSERT_TRUE(key.WriteString("N", longest));
+    SettingsKey again;
+    ASSERT_TRUE(again.Open(kKey, false));
+    ASSERT_TRUE(again.ReadString("N", read));
+    EXPECT_TRUE(read == longest);
+}
+
 TEST_F(SettingsStore, AHugeStoreIsStreamedNotHeld)
 {
     // 100 MB of other lines around the value.

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -44,26 +45,54 @@ QString HowText(history::How how)
 
 QString CssColour(TColor c) { return QString::fromStdString(FormatColor(c, ColorFormat::Hex)); }
 
-// A swatch with a thin dark edge, sharp at the screen's scale.
-QIcon Swatch(TColor c, qreal scale)
-{
-    const int side = 16;
-    QPixmap pixmap(QSize(side, side) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-    p.drawRect(QRectF(0.5, 0.5, side - 1, side - 1));
-    p.end();
-    // A selected row shows the colour itself, not one tinted by the style.
-    QIcon icon;
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(pixmap, QIcon::Selected);
-    return icon;
-}
+// The picked colour a row's swatch shows.
+constexpr int kSwatchColourRole = Qt::UserRole + 1;
+constexpr int kSwatchSide = 16;
 
-QString ExportFailure(const QString& path, platform::SafeFile::Status status)
+// Draws each row's swatch itself, in the exact colour whatever the row's
+// state: a style draws an icon tinted when its row is selected, hovered or
+// disabled, or scaled smooth on a monitor of another scale, and a colour
+// picker's swatch must be the colour picked. The style draws the rest of the
+// row (background, selection, text, focus) with room left for the swatch.
+class TSwatchDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant colour = index.data(kSwatchColourRole);
+        if (!colour.isValid())
+            return;
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, widget);
+        QRect swatch(QPoint(0, 0), QSize(kSwatchSide, kSwatchSide));
+        swatch.moveCenter(room.center());
+        painter->save();
+        // A thin dark edge, then the colour itself, in whole pixels at any
+        // scale.
+        painter->fillRect(swatch, QColor(96, 96, 96));
+        painter->fillRect(swatch.adjusted(1, 1, -1, -1), colour.value<QColor>());
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(kSwatchColourRole).isValid())
+            return;
+        // Room for the swatch where an icon would go, and no icon to tint.
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(kSwatchSide, kSwatchSide);
+        option->icon = QIcon();
+    }
+};
+
+QString ExportFailure(const QString& path, const platform::SafeFile& file, platform::SafeFile::Status status)
 {
     using Status = platform::SafeFile::Status;
     QString why;
@@ -72,7 +101,7 @@ QString ExportFailure(const QString& path, platform::SafeFile::Status status)
     case Status::NotRegular: why = QStringLiteral("it is not a regular file"); break;
     case Status::Missing: why = QStringLiteral("its folder does not exist"); break;
     case Status::Busy: why = QStringLiteral("another program holds its folder locked"); break;
-    default: why = QStringLiteral("it could not be written (is the disk full?)"); break;
+    default: why = file.FailureText(); break;
     }
     return QStringLiteral("Nothing was exported to %1: %2").arg(path, why);
 }
@@ -105,6 +134,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     List->header()->setStretchLastSection(false);
     List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    List->setItemDelegateForColumn(0, new TSwatchDelegate(List));
     List->installEventFilter(this);
     layout->addWidget(List, 1);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
@@ -256,7 +286,6 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     const QSignalBlocker quiet(List);
     List->clear();
     const ColorWriter writer = copying_.Writer();
-    const qreal scale = devicePixelRatioF();
     const QLocale locale;
     const QDate today = QDate::currentDate();
     QList<QTreeWidgetItem*> items;
@@ -265,7 +294,7 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     for (std::size_t i = 0; i < picks_.size(); ++i) {
         const history::Pick& pick = picks_[i];
         auto* item = new QTreeWidgetItem;
-        item->setIcon(0, Swatch(pick.colour, scale));
+        item->setData(0, kSwatchColourRole, QColor(GetRValue(pick.colour), GetGValue(pick.colour), GetBValue(pick.colour)));
         item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
         const QDateTime local = pick.Time().toLocalTime();
         // Today's picks by their time alone; the hint tells the whole.
@@ -426,7 +455,7 @@ history::Result THistoryWindow::ExportTo(const QString& path, ExportKind kind) c
     platform::SafeFile file(path, {platform::SafeFile::Links::WriteTarget, false});
     const auto status = file.Replace(QByteArray::fromStdString(text));
     if (status != platform::SafeFile::Status::Ok)
-        return {false, ExportFailure(path, status)};
+        return {false, ExportFailure(path, file, status)};
     return {};
 }
 

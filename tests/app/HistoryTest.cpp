@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -147,6 +149,71 @@ TEST_F(History, EveryPickThatEndsInTheWindowIsKeptWithHowItWasPicked)
     EXPECT_EQ(HowOfPick(TColourModel::Origin::DesktopPick, false), history::How::Desktop);
 }
 
+// How many pixels of the image are exactly `colour`.
+int PixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
+    return n;
+}
+
+// A swatch shows the picked colour itself, whatever the row's state: the
+// style tints icons of selected, hovered or disabled rows, which a colour
+// picker's swatch must never be.
+TEST_F(History, ASwatchIsThePickedColourInEveryState)
+{
+    Put("2026-12-13T14:02:11Z #4CCC9A overlay\n");
+    TMainForm& f = Form();
+    THistoryWindow& w = Open(f);
+    const QRgb picked = qRgb(0x4C, 0xCC, 0x9A);
+    // The row as the window shows it, selected and current.
+    Select(w, {0});
+    w.List->setCurrentItem(w.List->topLevelItem(0));
+    const QRect row = w.List->visualItemRect(w.List->topLevelItem(0));
+    const QImage shown = w.List->viewport()->grab(row).toImage();
+    EXPECT_GE(PixelsOf(shown, picked), 12 * 12) << "the selected row's swatch is not the picked colour";
+
+    // Each state a row can be drawn in, at scales 1 and 2.
+    QAbstractItemDelegate* delegate = w.List->itemDelegateForIndex(w.List->model()->index(0, 0));
+    ASSERT_TRUE(delegate);
+    const QModelIndex index = w.List->model()->index(0, 0);
+    const struct State {
+        const char* name;
+        QStyle::State flags;
+    } states[] = {
+        {"plain", QStyle::State_Enabled | QStyle::State_Active},
+        {"selected", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected},
+        {"selected and current", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected | QStyle::State_HasFocus},
+        {"under the pointer", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver},
+        {"selected in an inactive window", QStyle::State_Enabled | QStyle::State_Selected},
+        {"disabled", QStyle::State_None},
+    };
+    for (const qreal scale : {1.0, 2.0}) {
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(state.name) + " at scale " + std::to_string(scale));
+            QStyleOptionViewItem option;
+            option.initFrom(w.List->viewport());
+            option.widget = w.List;
+            option.rect = QRect(QPoint(0, 0), row.size());
+            option.state = state.flags;
+            option.showDecorationSelected = true;
+            // What the view gives its rows: small icons on the left.
+            option.decorationSize = QSize(16, 16);
+            option.decorationPosition = QStyleOptionViewItem::Left;
+            option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            QImage image(row.size() * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            delegate->paint(&p, option, index);
+            p.end();
+            EXPECT_GE(PixelsOf(image, picked), int(12 * 12 * scale * scale));
+        }
+    }
+}
+
 TEST_F(History, TheWindowShowsThePicksNewestFirstAndFollowsTheFile)
 {
     Put(kThreePicks);
@@ -156,7 +223,6 @@ TEST_F(History, TheWindowShowsThePicksNewestFirstAndFollowsTheFile)
     EXPECT_EQ(Rows(w), "#000000 | #FFFFFF | #767676");
     EXPECT_FALSE(w.List->topLevelItem(0)->text(1).isEmpty()) << "when it was picked";
     EXPECT_TRUE(w.List->topLevelItem(0)->toolTip(0).startsWith("Picked with tinquor --pick on "));
-    EXPECT_FALSE(w.List->topLevelItem(0)->icon(0).isNull()) << "a swatch";
 
     // In the format last chosen from Copy As, also when chosen while open.
     f.CopyAsItemClick("rgb");
@@ -393,7 +459,22 @@ TEST_F(History, ExportWritesAPaletteCssOrTextWholeOrNotAtAll)
     EXPECT_EQ(readOnly.message.toStdString(), ("Nothing was exported to " + txt + ": the file is read-only").toStdString());
     txtFile.seek(0);
     EXPECT_EQ(txtFile.readAll(), "0, 0, 0\n255, 255, 255\n118, 118, 118\n");
-    EXPECT_FALSE(w.ExportTo(out.path() + "/no/such/folder.gpl", THistoryWindow::ExportKind::GimpPalette));
+    const history::Result noFolder = w.ExportTo(out.path() + "/no/such/folder.gpl", THistoryWindow::ExportKind::GimpPalette);
+    EXPECT_FALSE(noFolder);
+    EXPECT_EQ(noFolder.message.toStdString(), ("Nothing was exported to " + out.path() + "/no/such/folder.gpl: the folder "
+                                               + out.path() + "/no/such could not be opened (no such folder)")
+                                                  .toStdString());
+    // A folder the user may not write: said as such, not guessed a full disk.
+    ASSERT_TRUE(QDir().mkdir(out.path() + "/locked"));
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(out.path() + "/locked").constData(), 0555), 0);
+    testsupport::NotTheOwner other;
+    ASSERT_TRUE(other.Acting());
+    const history::Result locked = w.ExportTo(out.path() + "/locked/picks.gpl", THistoryWindow::ExportKind::GimpPalette);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(locked.message.toStdString(), ("Nothing was exported to " + out.path() + "/locked/picks.gpl: the folder "
+                                             + out.path() + "/locked could not be written to (permission denied)")
+                                                .toStdString());
 }
 
 TEST_F(History, APickThatCannotBeKeptStillStandsAndTheWindowsSayWhy)

@@ -467,11 +467,15 @@ int RunHelp(const Invocation&)
             "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
             "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"
             "\n"
+            "--convert skips blank lines; a line longer than " + std::to_string(kMaxLineBytes / 1024) +
+            " KiB is reported and skipped.\n"
+            "A command whose standard output fails says so and stops.\n"
+            "\n"
             "Exit status: 0 when all went well. 2 for a usage error; a text that is not\n"
             "a colour (the others are still converted); a pick that cannot be made (no\n"
-            "display, no way to read the screen); a picked colour that cannot be printed,\n"
-            "or kept on the clipboard (then it is still printed). 1 for a pick cancelled,\n"
-            "and when another command could not read or write.\n";
+            "display, no way to read the screen); a picked colour that cannot be printed\n"
+            "(it is still kept), or kept on the clipboard (then it is still printed).\n"
+            "1 for a pick cancelled, and when another command could not read or write.\n";
     return WriteWhole(text);
 }
 

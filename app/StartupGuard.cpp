@@ -1,4 +1,5 @@
 #include "app/StartupGuard.h"
+#include "app/StandardStreams.h"
 #include "platform/ScreenSource.h"
 
 #include <QRegularExpression>
@@ -21,10 +22,9 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
         return;
     }
     held << message;
-    QString line = StartupGuard::FailureLine(held);
-    line.insert(QStringLiteral("tinquor: ").size(), failLead);
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    // The line names the display asked for, which is the user's text.
+    const QString line = StartupGuard::FailureLine(held).mid(QStringLiteral("tinquor: ").size());
+    streams::Say((failLead + line).toStdString());
     // No abort and no core file: nothing went wrong inside the program.
     std::_Exit(failStatus);
 }

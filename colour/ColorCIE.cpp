@@ -1,4 +1,5 @@
 #include "colour/ColorCIE.h"
+#include "colour/CssColor.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,12 +8,7 @@ namespace {
 
 double Linearised(std::uint8_t channel)
 {
-    double v = channel / 255.0;
-    if (v <= 0.04045)
-        v = v / 12.92;
-    else
-        v = std::pow((v + 0.055) / 1.055, 2.4);
-    return v * 100;
+    return css::LinearFromEncoded(channel / 255.0) * 100;
 }
 
 double LabF(double t)

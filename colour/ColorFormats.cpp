@@ -12,56 +12,100 @@
 
 namespace {
 
+void AppendHex(std::string& out, TColor c, bool upper);
+
+double Clamp(double v, double lo, double hi)
+{
+    return std::min(std::max(v, lo), hi);
+}
+
+css::Triple Channels(TColor c)
+{
+    return {double(GetRValue(c)), double(GetGValue(c)), double(GetBValue(c))};
+}
+
+// Lab and OKLab (lightness in percent), rectangular or polar.
+template <bool OK, bool Polar>
+css::Triple LabFields(TColor c)
+{
+    const css::Triple rgb = css::SRGBFromColor(c);
+    css::Triple lab = OK ? css::OKLabFromSRGB(rgb) : css::LabFromSRGB(rgb);
+    if (OK)
+        lab[0] *= 100;
+    // A grey's a and b come out of the matrices as rounding noise.
+    if (GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c))
+        lab[1] = lab[2] = 0;
+    return Polar ? css::PolarFromRectangular(lab) : lab;
+}
+
 // The decimals of each field are the fewest with which every colour reads
 // back to itself; tests/colour/FormatRoundTripTest.cpp sweeps all colours
-// with them and shows one fewer in any field fails for some colour.
+// with them and shows one fewer in any field fails for some colour. The
+// records stand in the order of ColorFormat.
 constexpr ColorFormatInfo kFormats[] = {
-    {ColorFormat::Html, "html", {}, {0, 0, 0}, -1},
-    {ColorFormat::Hex, "hex", {}, {0, 0, 0}, -1},
-    {ColorFormat::Delphi, "delphi", {}, {0, 0, 0}, -1},
-    {ColorFormat::Decimal, "decimal", {}, {0, 0, 0}, -1},
-    {ColorFormat::Rgb, "rgb", {}, {0, 0, 0}, -1},
-    {ColorFormat::Hsl, "hsl", {"h", "s", "l"}, {1, 1, 1}, 0},
-    {ColorFormat::Hwb, "hwb", {"h", "w", "b"}, {1, 1, 1}, 0},
-    {ColorFormat::Lab, "lab", {"l", "a", "b"}, {2, 2, 2}, -1},
-    {ColorFormat::Lch, "lch", {"l", "c", "h"}, {2, 2, 2}, 2},
-    {ColorFormat::OKLab, "oklab", {"l", "a", "b"}, {2, 5, 5}, -1},
-    {ColorFormat::OKLch, "oklch", {"l", "c", "h"}, {2, 5, 2}, 2},
-    {ColorFormat::P3, "p3", {"r", "g", "b"}, {4, 4, 4}, -1},
-    {ColorFormat::Float, "float", {}, {3, 3, 3}, -1},
+    {.format = ColorFormat::Html, .name = "html",
+     .write = [](std::string& out, TColor c) { AppendHex(out, c, true); }},
+    {.format = ColorFormat::Hex, .name = "hex",
+     .write = [](std::string& out, TColor c) { AppendHex(out, c, false); }},
+    {.format = ColorFormat::Delphi, .name = "delphi",
+     .write = [](std::string& out, TColor c) { out += ColorIdentText(c & 0xFFFFFF); }},
+    {.format = ColorFormat::Decimal, .name = "decimal",
+     .write = [](std::string& out, TColor c) { out += RGBTripleText(c); }, .toFields = Channels},
+    {.format = ColorFormat::Rgb, .name = "rgb", .toFields = Channels,
+     .open = "rgb(", .separator = ", ", .close = ")",
+     .function = "rgb", .hundredPercent = {255, 255, 255},
+     .fromArguments = [](const css::Triple& v) { return css::Triple{v[0] / 255, v[1] / 255, v[2] / 255}; }},
+    {.format = ColorFormat::Hsl, .name = "hsl", .fields = {"h", "s", "l"}, .decimals = {1, 1, 1}, .hueField = 0,
+     .toFields = [](TColor c) { return css::HSLFromSRGB(css::SRGBFromColor(c)); },
+     .open = "hsl(", .separator = ", ", .close = ")", .units = {"", "%", "%"},
+     .function = "hsl", .hundredPercent = {0, 100, 100},
+     .fromArguments = [](const css::Triple& v) { return css::SRGBFromHSL({v[0], std::max(v[1], 0.0), v[2]}); }},
+    {.format = ColorFormat::Hwb, .name = "hwb", .fields = {"h", "w", "b"}, .decimals = {1, 1, 1}, .hueField = 0,
+     .toFields = [](TColor c) { return css::HWBFromSRGB(css::SRGBFromColor(c)); },
+     .open = "hwb(", .separator = " ", .close = ")", .units = {"", "%", "%"},
+     .function = "hwb", .hundredPercent = {0, 100, 100},
+     .fromArguments = [](const css::Triple& v) { return css::SRGBFromHWB(v); }},
+    {.format = ColorFormat::Lab, .name = "lab", .fields = {"l", "a", "b"}, .decimals = {2, 2, 2},
+     .toFields = LabFields<false, false>,
+     .open = "lab(", .separator = " ", .close = ")", .units = {"%", "", ""},
+     .function = "lab", .hundredPercent = {100, 125, 125},
+     .fromArguments = [](const css::Triple& v) { return css::SRGBFromLab({Clamp(v[0], 0, 100), v[1], v[2]}); }},
+    {.format = ColorFormat::Lch, .name = "lch", .fields = {"l", "c", "h"}, .decimals = {2, 2, 2}, .hueField = 2,
+     .toFields = LabFields<false, true>,
+     .open = "lch(", .separator = " ", .close = ")", .units = {"%", "", ""},
+     .function = "lch", .hundredPercent = {100, 150, 0},
+     .fromArguments = [](const css::Triple& v) {
+         return css::SRGBFromLab(css::RectangularFromPolar({Clamp(v[0], 0, 100), std::max(v[1], 0.0), v[2]}));
+     }},
+    {.format = ColorFormat::OKLab, .name = "oklab", .fields = {"l", "a", "b"}, .decimals = {2, 5, 5},
+     .toFields = LabFields<true, false>,
+     .open = "oklab(", .separator = " ", .close = ")", .units = {"%", "", ""},
+     .function = "oklab", .hundredPercent = {1, 0.4, 0.4},
+     .fromArguments = [](const css::Triple& v) { return css::SRGBFromOKLab({Clamp(v[0], 0, 1), v[1], v[2]}); }},
+    {.format = ColorFormat::OKLch, .name = "oklch", .fields = {"l", "c", "h"}, .decimals = {2, 5, 2}, .hueField = 2,
+     .toFields = LabFields<true, true>,
+     .open = "oklch(", .separator = " ", .close = ")", .units = {"%", "", ""},
+     .function = "oklch", .hundredPercent = {1, 0.4, 0},
+     .fromArguments = [](const css::Triple& v) {
+         return css::SRGBFromOKLab(css::RectangularFromPolar({Clamp(v[0], 0, 1), std::max(v[1], 0.0), v[2]}));
+     }},
+    {.format = ColorFormat::P3, .name = "p3", .fields = {"r", "g", "b"}, .decimals = {4, 4, 4},
+     .toFields = [](TColor c) { return css::P3FromSRGB(css::SRGBFromColor(c)); },
+     .open = "color(display-p3 ", .separator = " ", .close = ")",
+     .function = "display-p3", .colorSpace = true, .hundredPercent = {1, 1, 1},
+     .fromArguments = [](const css::Triple& v) { return css::SRGBFromP3(v); }},
+    {.format = ColorFormat::Float, .name = "float", .decimals = {3, 3, 3},
+     .toFields = css::SRGBFromColor, .separator = ", ", .keepPoint = true},
 };
 
-// How a numeric format lays out its three numbers.
-struct Layout {
-    std::string_view open, separator, close;
-    std::array<std::string_view, 3> units; // written after each number
-    bool keepPoint;
-};
-
-const Layout* LayoutOf(ColorFormat f)
+constexpr bool InEnumOrder()
 {
-    static constexpr Layout rgb{"rgb(", ", ", ")", {}, false};
-    static constexpr Layout hsl{"hsl(", ", ", ")", {"", "%", "%"}, false};
-    static constexpr Layout hwb{"hwb(", " ", ")", {"", "%", "%"}, false};
-    static constexpr Layout lab{"lab(", " ", ")", {"%", "", ""}, false};
-    static constexpr Layout lch{"lch(", " ", ")", {"%", "", ""}, false};
-    static constexpr Layout oklab{"oklab(", " ", ")", {"%", "", ""}, false};
-    static constexpr Layout oklch{"oklch(", " ", ")", {"%", "", ""}, false};
-    static constexpr Layout p3{"color(display-p3 ", " ", ")", {}, false};
-    static constexpr Layout floats{"", ", ", "", {}, true};
-    switch (f) {
-    case ColorFormat::Rgb: return &rgb;
-    case ColorFormat::Hsl: return &hsl;
-    case ColorFormat::Hwb: return &hwb;
-    case ColorFormat::Lab: return &lab;
-    case ColorFormat::Lch: return &lch;
-    case ColorFormat::OKLab: return &oklab;
-    case ColorFormat::OKLch: return &oklch;
-    case ColorFormat::P3: return &p3;
-    case ColorFormat::Float: return &floats;
-    default: return nullptr;
-    }
+    for (std::size_t i = 0; i < std::size(kFormats); ++i)
+        if (int(kFormats[i].format) != int(i))
+            return false;
+    return true;
 }
+static_assert(InEnumOrder(), "FormatInfo finds a format's record by its number");
 
 void AppendHex(std::string& out, TColor c, bool upper)
 {
@@ -117,21 +161,29 @@ Parsed<TColor> Fail(std::string message)
     return Parsed<TColor>::Error(std::move(message));
 }
 
+// The first character of `digits` that is not a hex digit, said; nothing
+// when all are.
+std::optional<Parsed<TColor>> NotHex(std::string_view text, std::string_view digits)
+{
+    for (const char& c : digits)
+        if (HexDigit(c) < 0)
+            return Fail(Quoted(text) + ": " + Quoted(std::string_view(&c, 1)) + " is not a hex digit");
+    return std::nullopt;
+}
+
 Parsed<TColor> ReadHex(std::string_view text)
 {
     const std::string_view digits = text.substr(1);
-    for (char c : digits)
-        if (HexDigit(c) < 0)
-            return Fail(Quoted(text) + ": " + Quoted(std::string_view(&c, 1)) + " is not a hex digit");
+    if (auto bad = NotHex(text, digits))
+        return *bad;
+    if (digits.size() != 3 && digits.size() != 6)
+        return Fail(Quoted(text) + ": a hex colour has 3 or 6 digits after \"#\"");
+    const std::uint32_t n = *HexNumber(digits);
     if (digits.size() == 3) {
-        const auto d = [&](int i) { return std::uint8_t(HexDigit(digits[i]) * 17); };
-        return Parsed<TColor>::Ok(RGBColor(d(0), d(1), d(2)));
+        const auto d = [&](int shift) { return std::uint8_t((n >> shift & 0xF) * 17); };
+        return Parsed<TColor>::Ok(RGBColor(d(8), d(4), d(0)));
     }
-    if (digits.size() == 6) {
-        const auto d = [&](int i) { return std::uint8_t(HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1])); };
-        return Parsed<TColor>::Ok(RGBColor(d(0), d(1), d(2)));
-    }
-    return Fail(Quoted(text) + ": a hex colour has 3 or 6 digits after \"#\"");
+    return Parsed<TColor>::Ok(RGBColor(std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)));
 }
 
 // "$00BBGGRR": the colour constant's number, blue first.
@@ -140,13 +192,9 @@ Parsed<TColor> ReadConstant(std::string_view text)
     const std::string_view digits = text.substr(1);
     if (digits.size() != 8)
         return Fail(Quoted(text) + ": a colour constant has 8 hex digits after \"$\"");
-    TColor value = 0;
-    for (char c : digits) {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return Fail(Quoted(text) + ": " + Quoted(std::string_view(&c, 1)) + " is not a hex digit");
-        value = value << 4 | TColor(d);
-    }
+    if (auto bad = NotHex(text, digits))
+        return *bad;
+    const std::uint32_t value = *HexNumber(digits);
     if (value > 0xFFFFFF)
         return Fail(Quoted(text) + ": not an RGB colour (its first two digits must be 00)");
     return Parsed<TColor>::Ok(value);
@@ -215,46 +263,6 @@ Parsed<TColor> ReadTriple(std::string_view text)
     return Parsed<TColor>::Ok(RGBColor(std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2])));
 }
 
-// What a function's argument may be, and what 100% of it is (0: no
-// percentage; hues take angle units instead).
-struct Argument {
-    double hundredPercent;
-    bool hue;
-};
-
-struct ColorFunction {
-    std::string_view name;
-    std::array<Argument, 3> arguments;
-    css::Triple (*toSRGB)(const css::Triple&);
-};
-
-double Clamp(double v, double lo, double hi)
-{
-    return std::min(std::max(v, lo), hi);
-}
-
-// The clamps CSS applies when it reads each function.
-constexpr ColorFunction kFunctions[] = {
-    {"rgb", {{{255, false}, {255, false}, {255, false}}},
-     [](const css::Triple& v) { return css::Triple{v[0] / 255, v[1] / 255, v[2] / 255}; }},
-    {"hsl", {{{0, true}, {100, false}, {100, false}}},
-     [](const css::Triple& v) { return css::SRGBFromHSL({v[0], std::max(v[1], 0.0), v[2]}); }},
-    {"hwb", {{{0, true}, {100, false}, {100, false}}}, [](const css::Triple& v) { return css::SRGBFromHWB(v); }},
-    {"lab", {{{100, false}, {125, false}, {125, false}}},
-     [](const css::Triple& v) { return css::SRGBFromLab({Clamp(v[0], 0, 100), v[1], v[2]}); }},
-    {"lch", {{{100, false}, {150, false}, {0, true}}},
-     [](const css::Triple& v) {
-         return css::SRGBFromLab(css::RectangularFromPolar({Clamp(v[0], 0, 100), std::max(v[1], 0.0), v[2]}));
-     }},
-    {"oklab", {{{1, false}, {0.4, false}, {0.4, false}}},
-     [](const css::Triple& v) { return css::SRGBFromOKLab({Clamp(v[0], 0, 1), v[1], v[2]}); }},
-    {"oklch", {{{1, false}, {0.4, false}, {0, true}}},
-     [](const css::Triple& v) {
-         return css::SRGBFromOKLab(css::RectangularFromPolar({Clamp(v[0], 0, 1), std::max(v[1], 0.0), v[2]}));
-     }},
-    {"display-p3", {{{1, false}, {1, false}, {1, false}}}, [](const css::Triple& v) { return css::SRGBFromP3(v); }},
-};
-
 // A hue: a number of degrees, or an angle with its unit.
 bool ReadHue(std::string_view s, double& degrees)
 {
@@ -278,18 +286,17 @@ bool ReadHue(std::string_view s, double& degrees)
     return ReadNumber(s, degrees);
 }
 
-Parsed<TColor> ReadFunction(std::string_view text, const ColorFunction& f, std::string_view arguments)
+Parsed<TColor> ReadFunction(std::string_view text, const ColorFormatInfo& f, std::string_view arguments)
 {
     if (arguments.find('/') != std::string_view::npos)
         return Fail(Quoted(text) + ": an alpha value (after \"/\") is not supported");
     const Pieces p = Split(arguments);
     if (p.count != 3 || p.emptyItem)
-        return Fail(Quoted(text) + ": " + std::string(f.name) + " takes three values");
+        return Fail(Quoted(text) + ": " + std::string(f.function) + " takes three values");
     css::Triple values;
     for (int i = 0; i < 3; ++i) {
         std::string_view item = p.item[i];
-        const Argument& a = f.arguments[i];
-        if (a.hue) {
+        if (i == f.hueField) {
             if (!ReadHue(item, values[i]))
                 return Fail(Quoted(text) + ": " + Quoted(item) + " is not a hue (a number of degrees)");
             // A hue in turns or radians can overflow once it is in degrees.
@@ -303,9 +310,9 @@ Parsed<TColor> ReadFunction(std::string_view text, const ColorFunction& f, std::
         if (!ReadNumber(item, values[i]))
             return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + " is not a number");
         if (percent)
-            values[i] = values[i] * a.hundredPercent / 100;
+            values[i] = values[i] * f.hundredPercent[std::size_t(i)] / 100;
     }
-    const css::Triple rgb = f.toSRGB(values);
+    const css::Triple rgb = f.fromArguments(values);
     if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2]))
         return Fail(Quoted(text) + ": numbers too large");
     return Parsed<TColor>::Ok(css::ColorFromSRGB(rgb));
@@ -320,19 +327,26 @@ Parsed<TColor> ReadFunctionCall(std::string_view text)
     std::string_view arguments = text.substr(open + 1, text.size() - open - 2);
     if (arguments.find_first_of("()") != std::string_view::npos)
         return Fail(Quoted(text) + ": unexpected parenthesis");
-    if (EqualNoCase(name, "color")) {
+    const bool colorSpace = EqualNoCase(name, "color");
+    std::string_view wanted = name;
+    if (colorSpace) {
         arguments = Trim(arguments);
         std::size_t end = 0;
         while (end < arguments.size() && !IsSpace(arguments[end]) && arguments[end] != ',')
             ++end;
-        const std::string_view space = arguments.substr(0, end);
-        if (!EqualNoCase(space, "display-p3"))
-            return Fail(Quoted(text) + ": colour space " + Quoted(space) + " is not supported (only display-p3)");
-        return ReadFunction(text, kFunctions[std::size(kFunctions) - 1], arguments.substr(end));
+        wanted = arguments.substr(0, end);
+        arguments.remove_prefix(end);
     }
-    for (const ColorFunction& f : kFunctions)
-        if (f.name != "display-p3" && EqualNoCase(name, f.name))
+    std::string spaces;
+    for (const ColorFormatInfo& f : kFormats) {
+        if (f.function.empty() || f.colorSpace != colorSpace)
+            continue;
+        if (EqualNoCase(wanted, f.function))
             return ReadFunction(text, f, arguments);
+        spaces += (spaces.empty() ? "" : ", ") + std::string(f.function);
+    }
+    if (colorSpace)
+        return Fail(Quoted(text) + ": colour space " + Quoted(wanted) + " is not supported (only " + spaces + ")");
     return Fail(Quoted(text) + ": unknown function " + Quoted(std::string(name) + "()"));
 }
 
@@ -358,30 +372,8 @@ const ColorFormatInfo* FormatNamed(std::string_view name)
 
 css::Triple FieldValues(TColor c, ColorFormat f)
 {
-    const bool grey = GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c);
-    const css::Triple rgb = css::SRGBFromColor(c);
-    switch (f) {
-    case ColorFormat::Rgb:
-    case ColorFormat::Decimal: return {double(GetRValue(c)), double(GetGValue(c)), double(GetBValue(c))};
-    case ColorFormat::Float: return rgb;
-    case ColorFormat::Hsl: return css::HSLFromSRGB(rgb);
-    case ColorFormat::Hwb: return css::HWBFromSRGB(rgb);
-    case ColorFormat::P3: return css::P3FromSRGB(rgb);
-    case ColorFormat::Lab:
-    case ColorFormat::Lch:
-    case ColorFormat::OKLab:
-    case ColorFormat::OKLch: {
-        const bool ok = f == ColorFormat::OKLab || f == ColorFormat::OKLch;
-        css::Triple lab = ok ? css::OKLabFromSRGB(rgb) : css::LabFromSRGB(rgb);
-        if (ok)
-            lab[0] *= 100;
-        // A grey's a and b come out of the matrices as rounding noise.
-        if (grey)
-            lab[1] = lab[2] = 0;
-        return f == ColorFormat::Lch || f == ColorFormat::OKLch ? css::PolarFromRectangular(lab) : lab;
-    }
-    default: return {0, 0, 0};
-    }
+    const ColorFormatInfo& info = FormatInfo(f);
+    return info.toFields ? info.toFields(c) : css::Triple{0, 0, 0};
 }
 
 void AppendNumber(std::string& out, double v, int decimals, bool hue, bool keepPoint)
@@ -432,23 +424,20 @@ void AppendNumber(std::string& out, double v, int decimals, bool hue, bool keepP
 
 void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals)
 {
-    switch (f) {
-    case ColorFormat::Html: AppendHex(out, c, true); return;
-    case ColorFormat::Hex: AppendHex(out, c, false); return;
-    case ColorFormat::Delphi: out += ColorIdentText(c & 0xFFFFFF); return;
-    case ColorFormat::Decimal: out += RGBTripleText(c); return;
-    default: break;
+    const ColorFormatInfo& info = FormatInfo(f);
+    if (info.write) {
+        info.write(out, c);
+        return;
     }
-    const Layout& layout = *LayoutOf(f);
-    const css::Triple v = FieldValues(c, f);
-    out += layout.open;
+    const css::Triple v = info.toFields(c);
+    out += info.open;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            out += layout.separator;
-        AppendNumber(out, v[i], decimals[i], i == FormatInfo(f).hueField, layout.keepPoint);
-        out += layout.units[i];
+            out += info.separator;
+        AppendNumber(out, v[i], decimals[i], i == info.hueField, info.keepPoint);
+        out += info.units[i];
     }
-    out += layout.close;
+    out += info.close;
 }
 
 void AppendColor(std::string& out, TColor c, ColorFormat f)

@@ -35,17 +35,43 @@ enum class ColorFormat {
 
 using FieldDecimals = std::array<int, 3>;
 
+// One format, whole: its name, its three numbers and how they are worked out
+// from a colour and written, and the CSS function it reads back. Adding a
+// format is adding its record (and its rows in the tests).
 struct ColorFormatInfo {
     ColorFormat format;
     // The word the command line and the menu use.
     std::string_view name;
     // The numeric formats' field names as templates write them after the
     // format's name and a dot ({hsl.s}); empty for the other formats.
-    std::array<std::string_view, 3> fields;
+    std::array<std::string_view, 3> fields{};
     // Decimals of each field; 0 for whole numbers.
-    FieldDecimals decimals;
-    // The field that is a hue (written 0 where it rounds to 360); -1 for none.
-    int hueField;
+    FieldDecimals decimals{};
+    // The field that is a hue (written 0 where it rounds to 360, read with
+    // an angle unit); -1 for none.
+    int hueField = -1;
+
+    // A format that is not three numbers in a row writes itself; null for
+    // the others.
+    void (*write)(std::string& out, TColor c) = nullptr;
+    // The three numbers of a colour before they are rounded; null where
+    // there are none.
+    css::Triple (*toFields)(TColor c) = nullptr;
+    // How the three numbers are written: between open and close, split by
+    // separator, each followed by its unit; keepPoint writes a whole number
+    // with ".0".
+    std::string_view open{}, separator{}, close{};
+    std::array<std::string_view, 3> units{};
+    bool keepPoint = false;
+
+    // The CSS function the format is read back through (empty: none), or
+    // with colorSpace the colour space named inside color(); what 100% of
+    // each argument is (a hue takes an angle instead); and the sRGB colour
+    // the arguments mean, clamped as CSS reads them.
+    std::string_view function{};
+    bool colorSpace = false;
+    std::array<double, 3> hundredPercent{};
+    css::Triple (*fromArguments)(const css::Triple& arguments) = nullptr;
 };
 
 // Every format, in the order the menu and `--formats` list them.

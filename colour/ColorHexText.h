@@ -4,7 +4,9 @@
 // for HTML; and the two digits of one channel that every other hex text is
 // built from.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "colour/ColorTypes.h"
 
@@ -29,4 +31,21 @@ constexpr int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The number `digits` write in hexadecimal, the first digit the highest:
+// one to eight digits of either case and nothing else; nothing for any other
+// text.
+constexpr std::optional<std::uint32_t> HexNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value << 4 | std::uint32_t(d);
+    }
+    return value;
 }

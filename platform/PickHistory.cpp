@@ -133,17 +133,13 @@ std::optional<Pick> PickOf(QByteArrayView line)
     const auto time = TimeOf(line.first(20));
     if (!time)
         return std::nullopt;
-    int channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int hi = HexDigit(line[22 + 2 * i]), lo = HexDigit(line[23 + 2 * i]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        channels[i] = hi * 16 + lo;
-    }
+    const auto rgb = HexNumber(std::string_view(line.data() + 22, 6));
+    if (!rgb)
+        return std::nullopt;
     const QByteArrayView word = line.sliced(29);
     for (int h = 0; h < 4; ++h)
         if (word == kWords[h])
-            return Pick{RGBColor(channels[0], channels[1], channels[2]), How(h), *time};
+            return Pick{RGBColor(std::uint8_t(*rgb >> 16), std::uint8_t(*rgb >> 8), std::uint8_t(*rgb)), How(h), *time};
     return std::nullopt;
 }
 

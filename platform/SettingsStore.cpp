@@ -137,17 +137,10 @@ std::optional<std::int32_t> DwordOf(const QByteArray& data)
     static const QByteArray prefix = "dword:";
     if (!data.startsWith(prefix))
         return std::nullopt;
-    const QByteArray digits = data.mid(prefix.size());
-    if (digits.isEmpty() || digits.size() > 8)
+    const auto v = HexNumber(std::string_view(data.constData() + prefix.size(), std::size_t(data.size() - prefix.size())));
+    if (!v)
         return std::nullopt;
-    std::uint32_t v = 0;
-    for (char c : digits) {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = v << 4 | std::uint32_t(d);
-    }
-    return std::int32_t(v);
+    return std::int32_t(*v);
 }
 
 // What an editor may put before the first line of a UTF-8 file. It belongs

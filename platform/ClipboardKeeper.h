@@ -11,8 +11,9 @@ namespace platform {
 // Starts the keeper for `text` (the running program, started again with
 // kServeClipboardOption) and returns once the clipboard holds the text, or
 // with false and why not (no display, the keeper failed). The keeper holds
-// none of the caller's standard streams, so a script reading the caller's
-// output is not kept waiting.
+// nothing of the caller's: it runs in / and has none of the caller's
+// descriptors, its standard streams or any other, so a script reading the
+// caller's output is not kept waiting, nor a lock the caller took held.
 bool KeepOnClipboard(const std::string& text, std::string& why);
 
 // The option that makes the program the keeper: it reads the text from its

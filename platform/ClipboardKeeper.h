@@ -27,7 +27,9 @@ int ServeClipboard(int argc, char** argv);
 // Hyprland, KDE and other compositors that offer it to programs without a
 // window). Calls ready(true, "") once the selection is set, or
 // ready(false, why) when it cannot be; then serves until something else is
-// copied. Returns false when it could not serve at all.
+// copied, several pastes at once, never waiting on one: a paste that takes
+// nothing for a few seconds is let go. Returns false when it could not
+// serve at all.
 bool ServeWaylandSelection(const std::string& text, void (*ready)(bool ok, const std::string& why));
 
 // Writes all of `text` to the file descriptor, going on after a signal;

@@ -109,8 +109,8 @@ private:
     Window owner_ = None;
 };
 
-} // namespace
-
+// Writes all of `text` to the file descriptor, going on after a signal;
+// false when the reader has gone or the write fails.
 bool WriteAllTo(int fd, const std::string& text)
 {
     std::size_t at = 0;
@@ -124,6 +124,8 @@ bool WriteAllTo(int fd, const std::string& text)
     }
     return true;
 }
+
+} // namespace
 
 bool KeepOnClipboard(const std::string& text, std::string& why)
 {

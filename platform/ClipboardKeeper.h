@@ -32,8 +32,4 @@ int ServeClipboard(int argc, char** argv);
 // serve at all.
 bool ServeWaylandSelection(const std::string& text, void (*ready)(bool ok, const std::string& why));
 
-// Writes all of `text` to the file descriptor, going on after a signal;
-// false when the reader has gone or the write fails.
-bool WriteAllTo(int fd, const std::string& text);
-
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -108,8 +109,8 @@ private:
     Window owner_ = None;
 };
 
-} // namespace
-
+// Writes all of `text` to the file descriptor, going on after a signal;
+// false when the reader has gone or the write fails.
 bool WriteAllTo(int fd, const std::string& text)
 {
     std::size_t at = 0;
@@ -123,6 +124,8 @@ bool WriteAllTo(int fd, const std::string& text)
     }
     return true;
 }
+
+} // namespace
 
 bool KeepOnClipboard(const std::string& text, std::string& why)
 {
@@ -142,17 +145,33 @@ bool KeepOnClipboard(const std::string& text, std::string& why)
     // Made before the fork: between fork and exec only calls that are safe in
     // a copy of a process with threads.
     const char* args[] = {exe.c_str(), kServeClipboardOption, nullptr};
+    const long openMax = sysconf(_SC_OPEN_MAX);
+    const int fdLimit = openMax > 0 && openMax < INT_MAX ? int(openMax) : 65536;
     const pid_t pid = fork();
     if (pid == 0) {
-        // A session of its own and none of the caller's streams: a shell
-        // reading the caller's output gets its end when the caller ends.
+        // The keeper outlives its caller, so it takes nothing of the caller's
+        // along: not its session, not its folder (a mount the caller ran in
+        // could not be unmounted), none of its streams (a shell reading the
+        // caller's output gets its end when the caller ends), none of the
+        // descriptors it left open across exec (a lock would stay held, a
+        // pipe its own parent reads would never end).
         setsid();
-        const int null = open("/dev/null", O_RDWR);
-        dup2(input[0], 0);
-        dup2(ready[1], kReadyFd);
-        if (null >= 0) {
-            dup2(null, 1);
-            dup2(null, 2);
+        if (chdir("/") != 0)
+            _exit(127);
+        // Moved above the four the keeper has, so that none is overwritten
+        // before it is placed: a caller started without standard streams
+        // may have been given the pipes on those very numbers.
+        const int above = kReadyFd + 1;
+        const int in = fcntl(input[0], F_DUPFD, above);
+        const int tell = fcntl(ready[1], F_DUPFD, above);
+        const int nullAnywhere = open("/dev/null", O_RDWR);
+        const int null = nullAnywhere < 0 ? -1 : fcntl(nullAnywhere, F_DUPFD, above);
+        if (in < 0 || tell < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0
+            || dup2(tell, kReadyFd) < 0)
+            _exit(127);
+        if (close_range(unsigned(above), ~0U, 0) != 0) {
+            for (int fd = above; fd < fdLimit; ++fd)
+                close(fd);
         }
         execv(exe.c_str(), const_cast<char* const*>(args));
         _exit(127);

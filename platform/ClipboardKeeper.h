@@ -11,8 +11,9 @@ namespace platform {
 // Starts the keeper for `text` (the running program, started again with
 // kServeClipboardOption) and returns once the clipboard holds the text, or
 // with false and why not (no display, the keeper failed). The keeper holds
-// none of the caller's standard streams, so a script reading the caller's
-// output is not kept waiting.
+// nothing of the caller's: it runs in / and has none of the caller's
+// descriptors, its standard streams or any other, so a script reading the
+// caller's output is not kept waiting, nor a lock the caller took held.
 bool KeepOnClipboard(const std::string& text, std::string& why);
 
 // The option that makes the program the keeper: it reads the text from its
@@ -26,11 +27,9 @@ int ServeClipboard(int argc, char** argv);
 // Hyprland, KDE and other compositors that offer it to programs without a
 // window). Calls ready(true, "") once the selection is set, or
 // ready(false, why) when it cannot be; then serves until something else is
-// copied. Returns false when it could not serve at all.
+// copied, several pastes at once, never waiting on one: a paste that takes
+// nothing for a few seconds is let go. Returns false when it could not
+// serve at all.
 bool ServeWaylandSelection(const std::string& text, void (*ready)(bool ok, const std::string& why));
-
-// Writes all of `text` to the file descriptor, going on after a signal;
-// false when the reader has gone or the write fails.
-bool WriteAllTo(int fd, const std::string& text);
 
 } // namespace platform

@@ -8,10 +8,15 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -72,19 +77,58 @@ enum { kOfferDestroy = 1 };
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a paste may take nothing before it is let go. A reader that has
+// stopped reading (a stopped program, output nobody drains) would otherwise
+// keep its pipe, and a keeper whose text is no longer the clipboard's, for
+// ever.
+constexpr std::chrono::milliseconds kStalledReader{5000};
+
+// A paste being served: the descriptor the compositor handed over, how much
+// of the text it has taken and when it last took any.
+struct Reader {
+    int fd = -1;
+    std::size_t sent = 0;
+    Clock::time_point tookLast;
+};
+
+// Writes as much of the text as the reader takes now, never waiting for it;
+// false once it is done with: it has the whole text, has gone or failed.
+bool Feed(Reader& r, const std::string& text)
+{
+    while (r.sent < text.size()) {
+        const ssize_t n = write(r.fd, text.data() + r.sent, text.size() - r.sent);
+        if (n > 0) {
+            r.sent += std::size_t(n);
+            r.tookLast = Clock::now();
+        } else if (!(n < 0 && errno == EINTR)) {
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    return false;
+}
+
 struct Session {
     const std::string* text = nullptr;
     wl_seat* seat = nullptr;
     wl_proxy* manager = nullptr;
     std::vector<wl_proxy*> offers;
+    std::vector<Reader> readers;
     bool done = false;
 };
 
-// Source events.
+// Source events. A paste is written to as far as its pipe takes at once;
+// the rest waits for room in the serving loop.
 void Send(void* data, wl_proxy*, const char*, int32_t fd)
 {
-    WriteAllTo(fd, *static_cast<Session*>(data)->text);
-    close(fd);
+    auto* s = static_cast<Session*>(data);
+    Reader r{fd, 0, Clock::now()};
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 && Feed(r, *s->text))
+        s->readers.push_back(r);
+    else
+        close(fd);
 }
 void Cancelled(void* data, wl_proxy*) { static_cast<Session*>(data)->done = true; }
 struct SourceListener {
@@ -113,6 +157,75 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
 }
 void GlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener{Global, GlobalRemove};
+
+// Lets go of the readers that have taken nothing for kStalledReader, and
+// says how long until the next of the others would be let go (-1: none).
+int DropStalled(std::vector<Reader>& readers)
+{
+    const Clock::time_point now = Clock::now();
+    std::erase_if(readers, [now](const Reader& r) {
+        if (now - r.tookLast < kStalledReader)
+            return false;
+        close(r.fd);
+        return true;
+    });
+    if (readers.empty())
+        return -1;
+    Clock::time_point next = Clock::time_point::max();
+    for (const Reader& r : readers)
+        next = std::min(next, r.tookLast + kStalledReader);
+    return int(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+}
+
+// Serves the text until something else is copied and no paste is left
+// (each has the whole text, has gone or has been let go), or until the
+// compositor goes. The compositor's events and room in every reader's pipe
+// are waited for together, so a reader that stops reading holds up neither
+// the others nor the end.
+void Serve(wl_display* display, Session& s)
+{
+    std::vector<pollfd> fds;
+    for (;;) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0)
+                return;
+        const int wait = DropStalled(s.readers);
+        if (s.done && s.readers.empty()) {
+            wl_display_cancel_read(display);
+            return;
+        }
+        const bool flushed = wl_display_flush(display) >= 0;
+        if (!flushed && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            return;
+        }
+        fds.assign(1, pollfd{wl_display_get_fd(display), short(flushed ? POLLIN : POLLIN | POLLOUT), 0});
+        for (const Reader& r : s.readers)
+            fds.push_back(pollfd{r.fd, POLLOUT, 0});
+        if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) {
+            wl_display_cancel_read(display);
+            return;
+        }
+        if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+            if (wl_display_read_events(display) < 0)
+                return;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        // Events are dispatched only below: the readers are still the ones
+        // polled, in the same order.
+        for (std::size_t i = 0; i < s.readers.size(); ++i) {
+            Reader& r = s.readers[i];
+            if (fds[i + 1].revents != 0 && !Feed(r, *s.text)) {
+                close(r.fd);
+                r.fd = -1;
+            }
+        }
+        std::erase_if(s.readers, [](const Reader& r) { return r.fd < 0; });
+        if (wl_display_dispatch_pending(display) < 0)
+            return;
+    }
+}
 
 } // namespace
 
@@ -150,9 +263,10 @@ bool ServeWaylandSelection(const std::string& text, void (*ready)(bool ok, const
         ready(false, "the Wayland compositor closed the connection");
     } else {
         ready(true, std::string());
-        while (!s.done && wl_display_dispatch(display) != -1) {
-        }
+        Serve(display, s);
     }
+    for (const Reader& r : s.readers)
+        close(r.fd);
     for (wl_proxy* o : s.offers)
         wl_proxy_marshal_flags(o, data_control::kOfferDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
     wl_proxy_marshal_flags(src, data_control::kSourceDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);

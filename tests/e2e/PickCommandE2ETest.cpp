@@ -5,16 +5,20 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/SamplingMethod.h"
 #include "platform/ScreenSource.h"
@@ -23,6 +27,8 @@
 #include "tests/e2e/E2ESupport.h"
 
 namespace {
+
+std::vector<qint64> Keepers();
 
 class PickCommandE2E : public ::testing::Test {
 protected:
@@ -39,6 +45,9 @@ protected:
         if (pick_.Running())
             e2e::Key("Escape");
         (void)pick_.Finish(3000);
+        // A keeper a failed test left behind would hold the next test's clipboard.
+        for (const qint64 pid : Keepers())
+            kill(pid_t(pid), SIGTERM);
     }
 
     // Starts `tinquor --pick` with args and waits for its loupe.
@@ -259,6 +268,64 @@ TEST_F(PickCommandE2E, APickWhoseOutputFailsEndsAndIsKept)
         QGuiApplication::clipboard()->setText("something else");
         EXPECT_TRUE(QTest::qWaitFor([] { return Keepers().empty(); }, 5000)) << "the keeper is still running";
     }
+}
+
+// Where one of a process's links in /proc points: its folder, a descriptor.
+QString LinkTarget(const QString& path)
+{
+    char target[4096];
+    const ssize_t n = readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
+}
+
+TEST_F(PickCommandE2E, TheKeeperHoldsNeitherTheCallersFolderNorItsDescriptors)
+{
+    ASSERT_TRUE(Keepers().empty());
+    // The script runs in a folder of its own (a mount it unmounts
+    // afterwards, say) and holds a lock on descriptor 7 while it runs. Its
+    // command has a second copy of the pipe the shell reads its output from,
+    // on descriptor 8, as a parent's pipes are handed down; the script notes
+    // which pipe that is.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir in(QFileInfo(folder.path()).canonicalFilePath());
+    e2e::Command script;
+    ASSERT_TRUE(script.Start("bash",
+                             {"-c",
+                              "cd \"$1\" && exec 7>lock && flock 7 || exit\n"
+                              "x=$(readlink \"/proc/$BASHPID/fd/1\" >pipe; \"$2\" --pick --copy --format hex 8>&1) "
+                              "|| exit\n"
+                              "printf '[%s]' \"$x\"",
+                              "script", in.path(), TINQUOR_EXE},
+                             {"XDG_CONFIG_HOME=" + config_.path()}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !e2e::LoupeOnScreen().isEmpty(); }, 10000));
+    e2e::Click(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Keepers().size() == 1; }, 10000)) << "no clipboard keeper";
+    const QString proc = QString("/proc/%1/").arg(Keepers().front());
+
+    EXPECT_EQ(LinkTarget(proc + "cwd").toStdString(), "/");
+    QFile pipeName(in.filePath("pipe"));
+    ASSERT_TRUE(pipeName.open(QIODevice::ReadOnly));
+    const QStringList scripts{in.filePath("lock"), QString::fromLocal8Bit(pipeName.readAll().trimmed())};
+    ASSERT_TRUE(scripts[1].startsWith("pipe:")) << scripts[1].toStdString();
+    QStringList held;
+    for (const QString& fd : QDir(proc + "fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = LinkTarget(proc + "fd/" + fd);
+        if (scripts.contains(target))
+            held << fd + " -> " + target;
+    }
+    EXPECT_TRUE(held.isEmpty()) << "the keeper holds the script's " << held.join(", ").toStdString();
+
+    // The shell has the end of the command's output, and the lock is free,
+    // once the command has ended.
+    ASSERT_TRUE(script.Finish()) << "the script still waits for the end of its command's output";
+    EXPECT_EQ(script.status, 0) << script.err.toStdString();
+    EXPECT_EQ(script.out, "[#ff8000]");
+    EXPECT_EQ(e2e::Run("flock", {"-n", in.filePath("lock"), "echo", "free"}), "free\n")
+        << "the script's lock is still held";
+    // And the keeper keeps the text all the same.
+    EXPECT_EQ(Keepers().size(), 1u);
+    EXPECT_EQ(e2e::ReadClipboard(), "#ff8000");
 }
 
 } // namespace

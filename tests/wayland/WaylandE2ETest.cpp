@@ -4,6 +4,8 @@
 // picks through the desktop's own picker. A virtual pointer moves and
 // clicks, grim reads the screen back, wl-paste reads the clipboard.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -22,6 +25,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "app/Controls.h"
 #include "app/HuelarkMain.h"
@@ -414,6 +422,146 @@ TEST_F(WaylandPickCommand, APickerClosedWithoutAClickPrintsNoColour)
     // This desktop answers a closed picker as one that gave no colour,
     // which the command says.
     EXPECT_EQ(err_, "tinquor: the desktop's colour picker ended without a colour\n");
+}
+
+// The clipboard keeper with a long text on the same desktop, through the
+// compositor's data control: a paste that stops reading holds up neither
+// other pastes nor the keeper's end.
+class WaylandKeeper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            GTEST_SKIP() << "runs inside scripts/wayland-session.sh";
+        // Far more than the pipes between the keeper and a paste hold.
+        for (int i = 0; text_.size() < 800 * 1024; ++i)
+            text_ += QByteArray::number(i) + ' ';
+        ASSERT_TRUE(file_.open());
+        ASSERT_EQ(file_.write(text_), text_.size());
+        ASSERT_TRUE(file_.flush());
+        // The keeper as `--copy` starts it: the text on its input, its word
+        // on descriptor 3.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TINQUOR", TINQUOR_EXE);
+        keeper_.setProcessEnvironment(env);
+        keeper_.start("bash", {"-c", "exec \"$TINQUOR\" --serve-clipboard <\"$1\" 3>&1 >/dev/null 2>&1", "keeper",
+                               file_.fileName()});
+        ASSERT_TRUE(keeper_.waitForStarted(5000));
+        ASSERT_TRUE(WaitUntil([this] { return keeper_.canReadLine(); }, 10000)) << "the keeper said nothing";
+        ASSERT_EQ(keeper_.readLine(), "ok\n");
+    }
+    void TearDown() override
+    {
+        if (keeper_.state() != QProcess::NotRunning) {
+            keeper_.kill();
+            keeper_.waitForFinished(3000);
+        }
+    }
+
+    // The pipes the keeper has open: the ones it writes to pastes.
+    QStringList KeepersPipes() const
+    {
+        QStringList pipes;
+        const QString fds = QString("/proc/%1/fd/").arg(keeper_.processId());
+        for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[256];
+            const ssize_t n = readlink(QFile::encodeName(fds + fd).constData(), target, sizeof target);
+            if (n > 0 && QByteArray(target, int(n)).startsWith("pipe:"))
+                pipes << QString::fromLatin1(target, int(n));
+        }
+        return pipes;
+    }
+
+    QByteArray text_;
+    QTemporaryFile file_;
+    QProcess keeper_;
+};
+
+// wl-paste whose output nobody reads: it takes what the pipes between it and
+// the keeper hold, and then nothing more.
+class StalledPaste {
+public:
+    StalledPaste()
+    {
+        if (pipe2(out_, O_CLOEXEC) != 0)
+            return;
+        const int end = out_[1];
+        paste_.setChildProcessModifier([end] { dup2(end, STDOUT_FILENO); });
+        paste_.start("wl-paste", {"-n"});
+        close(out_[1]);
+    }
+    ~StalledPaste()
+    {
+        if (out_[0] >= 0)
+            close(out_[0]);
+        if (paste_.state() != QProcess::NotRunning) {
+            paste_.kill();
+            paste_.waitForFinished(3000);
+        }
+    }
+    // Whether it has had some of the text: it has asked and been answered.
+    bool Served() const
+    {
+        int waiting = 0;
+        return out_[0] >= 0 && ioctl(out_[0], FIONREAD, &waiting) == 0 && waiting > 0;
+    }
+    // Reads its output to the end, which comes once the keeper has let it
+    // go; a null array when it does not come.
+    QByteArray ReadToTheEnd(int timeoutMs = 10000)
+    {
+        QByteArray all("");
+        pollfd p{out_[0], POLLIN, 0};
+        char buf[65536];
+        while (poll(&p, 1, timeoutMs) > 0) {
+            const ssize_t n = read(out_[0], buf, sizeof buf);
+            if (n <= 0)
+                return all;
+            all.append(buf, int(n));
+        }
+        return QByteArray();
+    }
+
+private:
+    int out_[2] = {-1, -1};
+    QProcess paste_;
+};
+
+TEST_F(WaylandKeeper, PastesThatStopReadingHoldUpNeitherOtherPastesNorANewCopy)
+{
+    StalledPaste stalled[2];
+    for (StalledPaste& p : stalled)
+        ASSERT_TRUE(WaitUntil([&] { return p.Served(); }, 10000)) << "the keeper answers one paste at a time";
+
+    const QByteArray pasted = RunTool("wl-paste", {"-n"}, 15000);
+    EXPECT_EQ(pasted.size(), text_.size()) << "another paste did not get the whole text";
+    EXPECT_TRUE(pasted == text_);
+
+    RunTool("wl-copy", {"something else"});
+    EXPECT_TRUE(WaitUntil([this] { return keeper_.state() == QProcess::NotRunning; }, 20000))
+        << "the keeper is still running after something else was copied";
+    EXPECT_EQ(RunTool("wl-paste", {"-n"}, 5000), "something else");
+    // The stalled pastes have part of the text and their end.
+    for (StalledPaste& p : stalled) {
+        const QByteArray part = p.ReadToTheEnd();
+        EXPECT_FALSE(part.isNull()) << "a stalled paste got no end";
+        EXPECT_LT(part.size(), text_.size());
+        EXPECT_TRUE(text_.startsWith(part));
+    }
+}
+
+TEST_F(WaylandKeeper, APasteThatStopsReadingIsLetGoAndTheKeeperGoesOn)
+{
+    const QStringList before = KeepersPipes();
+    StalledPaste stalled;
+    ASSERT_TRUE(WaitUntil([&] { return stalled.Served(); }, 10000)) << "the keeper did not answer the paste";
+    ASSERT_NE(KeepersPipes(), before) << "the keeper holds no pipe to the paste";
+
+    EXPECT_TRUE(WaitUntil([&] { return KeepersPipes() == before; }, 30000)) << "the keeper still holds the paste";
+    EXPECT_EQ(keeper_.state(), QProcess::Running);
+    const QByteArray part = stalled.ReadToTheEnd();
+    EXPECT_FALSE(part.isNull()) << "the paste got no end";
+    EXPECT_LT(part.size(), text_.size());
+    EXPECT_TRUE(RunTool("wl-paste", {"-n"}, 15000) == text_) << "the keeper no longer serves the text";
 }
 
 } // namespace

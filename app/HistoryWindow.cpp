@@ -61,6 +61,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
+        PaintSwatch(painter, option, index);
+    }
+
+    // The swatch of the cell `option` and `index` describe, if it has one:
+    // a thin dark edge, then the colour itself, in whole pixels at any scale.
+    void PaintSwatch(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
         const QVariant colour = index.data(kSwatchColourRole);
         if (!colour.isValid())
             return;
@@ -72,8 +79,6 @@ public:
         QRect swatch(QPoint(0, 0), QSize(kSwatchSide, kSwatchSide));
         swatch.moveCenter(room.center());
         painter->save();
-        // A thin dark edge, then the colour itself, in whole pixels at any
-        // scale.
         painter->fillRect(swatch, QColor(96, 96, 96));
         painter->fillRect(swatch.adjusted(1, 1, -1, -1), colour.value<QColor>());
         painter->restore();
@@ -90,6 +95,29 @@ protected:
         option->decorationSize = QSize(kSwatchSide, kSwatchSide);
         option->icon = QIcon();
     }
+};
+
+// The list of picks. A view draws the current row's focus frame across the
+// whole row after its cells, over the swatch: the swatch goes on top again.
+class TPickList : public QTreeWidget {
+public:
+    explicit TPickList(QWidget* parent) : QTreeWidget(parent), swatches_(new TSwatchDelegate(this))
+    {
+        setItemDelegateForColumn(0, swatches_);
+    }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTreeWidget::drawRow(painter, option, index);
+        const QModelIndex cell = index.siblingAtColumn(0);
+        QStyleOptionViewItem o(option);
+        o.rect = visualRect(cell);
+        swatches_->PaintSwatch(painter, o, cell);
+    }
+
+private:
+    TSwatchDelegate* swatches_;
 };
 
 QString ExportFailure(const QString& path, const platform::SafeFile& file, platform::SafeFile::Status status)
@@ -123,7 +151,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("History"));
     auto* layout = new QVBoxLayout(this);
 
-    List = new QTreeWidget(this);
+    List = new TPickList(this);
     List->setColumnCount(2);
     List->setHeaderLabels({QStringLiteral("Colour"), QStringLiteral("Picked")});
     List->setRootIsDecorated(false);
@@ -134,7 +162,6 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
     List->header()->setStretchLastSection(false);
     List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    List->setItemDelegateForColumn(0, new TSwatchDelegate(List));
     List->installEventFilter(this);
     layout->addWidget(List, 1);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });

@@ -168,12 +168,17 @@ TEST_F(History, ASwatchIsThePickedColourInEveryState)
     TMainForm& f = Form();
     THistoryWindow& w = Open(f);
     const QRgb picked = qRgb(0x4C, 0xCC, 0x9A);
-    // The row as the window shows it, selected and current.
+    // The row as the window shows it, selected and current, the list given
+    // the focus from the keyboard: the view draws its focus frame over the
+    // whole row.
     Select(w, {0});
     w.List->setCurrentItem(w.List->topLevelItem(0));
+    w.activateWindow();
+    w.List->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const QRect row = w.List->visualItemRect(w.List->topLevelItem(0));
     const QImage shown = w.List->viewport()->grab(row).toImage();
-    EXPECT_GE(PixelsOf(shown, picked), 12 * 12) << "the selected row's swatch is not the picked colour";
+    EXPECT_GE(PixelsOf(shown, picked), 12 * 12) << "the current row's swatch is not the picked colour";
 
     // Each state a row can be drawn in, at scales 1 and 2.
     QAbstractItemDelegate* delegate = w.List->itemDelegateForIndex(w.List->model()->index(0, 0));

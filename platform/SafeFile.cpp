@@ -408,37 +408,6 @@ SafeFile::Status SafeFile::Replace(const QByteArray& content)
     return Rewrite([&](QIODevice&, Output& out) { return out.Write(content); }, IfMissing::Create);
 }
 
-SafeFile::Status SafeFile::Append(const QByteArray& line, int maxLines, qint64 maxBytes)
-{
-    bool tooLarge = false;
-    const Status status = Rewrite(
-        [&](QIODevice& in, Output& out) {
-            if (in.size() > maxBytes) {
-                tooLarge = true;
-                return false;
-            }
-            QByteArray text = in.read(maxBytes + 1);
-            if (text.size() > maxBytes) {
-                tooLarge = true;
-                return false;
-            }
-            if (!text.isEmpty() && !text.endsWith('\n'))
-                text += '\n';
-            text += line;
-            if (!text.endsWith('\n'))
-                text += '\n';
-            // Keep the last maxLines lines: start after the newline that
-            // ends the line before them.
-            qsizetype start = text.size() - 1;
-            for (int lines = 0; lines < maxLines && start >= 0; ++lines)
-                start = start > 0 ? text.lastIndexOf('\n', start - 1) : -1;
-            const qsizetype from = maxLines <= 0 ? text.size() : start + 1;
-            return out.Write(text.constData() + from, text.size() - from);
-        },
-        IfMissing::Create);
-    return tooLarge ? Status::TooLarge : status;
-}
-
 SafeFile::Status SafeFile::Fail(Step step, int error) const
 {
     failedStep_ = step;

@@ -107,10 +107,6 @@ public:
     Status Rewrite(const Edit& edit, IfMissing ifMissing = IfMissing::Fail);
     // Replaces the whole content, making the file if it is missing.
     Status Replace(const QByteArray& content);
-    // Adds `line` (a newline is added when it has none) at the end, making
-    // the file if it is missing, and keeps only the last maxLines lines. A
-    // file longer than maxBytes is not touched (TooLarge).
-    Status Append(const QByteArray& line, int maxLines, qint64 maxBytes);
 
     // How long a writer waits for another's lock before giving up (Busy).
     static constexpr int kLockWaitMs = 5000;

@@ -30,16 +30,19 @@ for a in "$@"; do
 done
 
 "$root/scripts/install-deps.sh"
+# CI's builds let no warning through.
+werror=OFF
+[ -z "${CI:-}" ] || werror=ON
 if [ "$sanitize" = 1 ]; then
   build=${TINQUOR_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-  TINQUOR_BUILD_DIR=$build TINQUOR_CMAKE_OPTIONS="-DTINQUOR_SANITIZE=ON -DTINQUOR_BUILD_BENCH=OFF" \
+  TINQUOR_BUILD_DIR=$build TINQUOR_CMAKE_OPTIONS="-DTINQUOR_SANITIZE=ON -DTINQUOR_WERROR=$werror ${TINQUOR_CMAKE_OPTIONS:-}" \
     "$root/scripts/build.sh"
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
 else
   build=${TINQUOR_BUILD_DIR:-$root/build}
-  "$root/scripts/build.sh"
+  TINQUOR_CMAKE_OPTIONS="-DTINQUOR_WERROR=$werror ${TINQUOR_CMAKE_OPTIONS:-}" "$root/scripts/build.sh"
 fi
 
 private=$(mktemp -d "${TMPDIR:-/tmp}/tinquor-test.XXXXXX")

@@ -64,6 +64,14 @@ const SafeFile::Policy kRefuseLinks{SafeFile::Links::Refuse, false};
 const SafeFile::Policy kFollowLinks{SafeFile::Links::WriteTarget, false};
 const SafeFile::Policy kSecret{SafeFile::Links::Refuse, true};
 
+// An edit that keeps what the file holds and adds `line` at its end.
+SafeFile::Edit AddingLine(const QByteArray& line)
+{
+    return [line](QIODevice& in, SafeFile::Output& out) {
+        return out.CopyFrom(in, 0, in.size()) && out.Write(line + '\n');
+    };
+}
+
 TEST_F(SafeFileTest, ReadingTakesOnlyARegularFileWithinTheCap)
 {
     Put(At("file"), "0123456789");
@@ -138,14 +146,13 @@ TEST_F(SafeFileTest, WhatCannotBeWrittenIsLeftAsItWas)
         Status status;
     } const cases[] = {
         {"read-only", [&] { return SafeFile(At("read-only")).Replace("new\n"); }, Status::ReadOnly},
-        {"read-only", [&] { return SafeFile(At("read-only")).Append("new", 10, 100); }, Status::ReadOnly},
+        {"read-only", [&] { return SafeFile(At("read-only")).Rewrite(AddingLine("new")); }, Status::ReadOnly},
         {"fifo", [&] { return SafeFile(At("fifo")).Replace("new\n"); }, Status::NotRegular},
         {"file", [&] { return SafeFile(At("file")).Rewrite([](QIODevice&, SafeFile::Output& out) {
                       out.Write("half");
                       return false;
                   }); },
          Status::Refused},
-        {"file", [&] { return SafeFile(At("file")).Append("new", 10, 4); }, Status::TooLarge},
         {"missing", [&] { return SafeFile(At("missing")).Rewrite([](QIODevice&, SafeFile::Output& out) {
                          return out.Write("new\n");
                      }); },
@@ -178,6 +185,10 @@ TEST_F(SafeFileTest, OnlyItsOwnTemporariesAreCleared)
     for (const char* name : kept)
         EXPECT_EQ(Text(At(name)), "the user's\n") << name;
     EXPECT_FALSE(QFile::exists(At("colours.gpl.tmp-123-aB3dEf"))) << "a killed writer's temporary is left";
+    // A new file takes the usual mode.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(At("colours.gpl")) & 07777, 0666u & ~mask);
 }
 
 // A write that fails says why as the system does: the folder or the file,
@@ -218,7 +229,7 @@ TEST_F(SafeFileTest, AFullDiskLeavesTheFileAsItWas)
     const QString file = fs.Path() + "/history";
     Put(file, "one\ntwo\n");
     fs.Fill();
-    EXPECT_EQ(SafeFile(file).Append(QByteArray(8192, 'x'), 200, 1 << 20), Status::Failed);
+    EXPECT_EQ(SafeFile(file).Rewrite(AddingLine(QByteArray(8192, 'x'))), Status::Failed);
     SafeFile replaced(file);
     EXPECT_EQ(replaced.Replace(QByteArray(8192, 'y')), Status::Failed);
     EXPECT_EQ(replaced.FailureText().toStdString(), file.toStdString() + " could not be written (the disk is full)");
@@ -226,49 +237,20 @@ TEST_F(SafeFileTest, AFullDiskLeavesTheFileAsItWas)
     EXPECT_EQ(QDir(fs.Path()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "filler, history");
 }
 
-TEST_F(SafeFileTest, AppendingKeepsTheLastLines)
-{
-    struct Case {
-        const char* name;
-        QByteArray before;  // nullptr: no file
-        QByteArray line;
-        int maxLines;
-        QByteArray after;
-    } const cases[] = {
-        {"no file yet", QByteArray(), "#102030", 3, "#102030\n"},
-        {"room left", "a\nb\n", "c\n", 3, "a\nb\nc\n"},
-        {"full: the first goes", "a\nb\nc\n", "d", 3, "b\nc\nd\n"},
-        {"over full: down to the cap", "a\nb\nc\nd\ne\n", "f", 2, "e\nf\n"},
-        {"a last line left open is closed", "a\nb", "c", 3, "a\nb\nc\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(At("history"));
-        if (!c.before.isNull())
-            Put(At("history"), c.before);
-        ASSERT_EQ(SafeFile(At("history")).Append(c.line, c.maxLines, 1 << 20), Status::Ok);
-        EXPECT_EQ(Text(At("history")), c.after.toStdString());
-    }
-    // A new file takes the usual mode.
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    EXPECT_EQ(ModeOf(At("history")) & 07777, 0666u & ~mask);
-}
-
 TEST_F(SafeFileTest, WritersAtOnceEachGetTheirTurn)
 {
-    // Four writers, each with opens of its own, append 30 lines each to a
-    // file capped at 100 lines, and replace a second file whole: every write
-    // lands, the history holds the last 100 lines in the order written, and
-    // the second file is one writer's whole text.
-    constexpr int kWriters = 4, kLines = 30, kKept = 100;
+    // Four writers, each with opens of its own, add 30 lines each to a file
+    // and replace a second file whole: every write lands, the first file
+    // holds every line in the order written, and the second file is one
+    // writer's whole text.
+    constexpr int kWriters = 4, kLines = 30, kKept = kWriters * kLines;
     std::vector<std::thread> writers;
     std::vector<int> failures(kWriters, 0);
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; i < kLines; ++i) {
                 const QByteArray line = QByteArray::number(w) + ":" + QByteArray::number(i);
-                if (SafeFile(At("history")).Append(line, kKept, 1 << 20) != Status::Ok)
+                if (SafeFile(At("history")).Rewrite(AddingLine(line), SafeFile::IfMissing::Create) != Status::Ok)
                     ++failures[w];
                 if (SafeFile(At("whole")).Replace(QByteArray(4096, char('a' + w)) + '\n') != Status::Ok)
                     ++failures[w];
@@ -292,8 +274,7 @@ TEST_F(SafeFileTest, WritersAtOnceEachGetTheirTurn)
         EXPECT_GT(n, next[w]) << lines[i].toStdString();
         next[w] = n;
     }
-    // Only the first 20 of the 120 lines went, and each writer's last line
-    // came after its 29 others.
+    // Each writer's last line came after its 29 others.
     for (int w = 0; w < kWriters; ++w)
         EXPECT_EQ(next[w], kLines - 1) << "writer " << w << "'s last line is there";
     const std::string whole = Text(At("whole"));

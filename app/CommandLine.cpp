@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/ExitStatus.h"
 #include "app/PickCommand.h"
 #include "app/SamplingMethod.h"
 #include "app/StandardStreams.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailed = 1; // standard input or output failed
-constexpr int ExitUsage = 2;  // a usage error, or a text that is not a colour
+using exit_status::kFailed;
+using exit_status::kOk;
+using exit_status::kUsage;
 
 // What the arguments asked for, checked against the tables below.
 struct Invocation {
@@ -74,7 +75,7 @@ int RunVersion(const Invocation&);
 constexpr Command kCommands[] = {
     {"--pick", "--pick [--format F] [--copy] [--method M]",
      "pick one colour on the screen and print it in format F; with --copy also leave it on the clipboard; M is "
-     "single, 3x3 or 5x5 (default: the window's setting)",
+     "<methods> (default: the window's setting)",
      0, 0, RunPick},
     {"--contrast", "--contrast COLOUR COLOUR",
      "write the contrast ratio of two colours (WCAG 2.2) and the levels it passes", 2, 2,
@@ -143,8 +144,13 @@ std::string Usage()
         }
     };
     line("", "open the window");
-    for (const Command& c : kCommands)
-        line(c.synopsis, c.summary);
+    for (const Command& c : kCommands) {
+        // The choices a summary names come from the program's own list.
+        std::string summary(c.summary);
+        if (const std::size_t at = summary.find("<methods>"); at != std::string::npos)
+            summary.replace(at, 9, MethodChoices());
+        line(c.synopsis, summary);
+    }
     return text;
 }
 
@@ -154,7 +160,7 @@ int UsageError(const std::string& message)
 {
     Error(message);
     streams::WriteError(Usage());
-    return ExitUsage;
+    return kUsage;
 }
 
 // Turns the arguments into an invocation, or gives the usage error.
@@ -250,7 +256,7 @@ public:
         if (!Failed())
             return status;
         Error(streams::OutputFailure(error_));
-        return ExitFailed;
+        return kFailed;
     }
 
 private:
@@ -263,7 +269,7 @@ int WriteWhole(const std::string& text)
 {
     Output out;
     out.Buffer() = text;
-    return out.End(ExitOk);
+    return out.End(kOk);
 }
 
 // The longest line --convert reads: a colour's text is a few dozen bytes,
@@ -304,7 +310,7 @@ int RunConvert(const Invocation& inv)
     if (!inv.operands.empty()) {
         for (std::size_t i = 0; i < inv.operands.size() && !out.Failed(); ++i)
             convert(inv.operands[i], "argument", i + 1);
-        return out.End(bad ? ExitUsage : ExitOk);
+        return out.End(bad ? kUsage : kOk);
     }
 
     std::vector<char> chunk(1 << 20);
@@ -360,9 +366,9 @@ int RunConvert(const Invocation& inv)
         out.Flush();
         if (!out.Failed())
             Error(std::string("cannot read standard input: ") + std::strerror(readError));
-        return out.End(ExitFailed);
+        return out.End(kFailed);
     }
-    return out.End(bad ? ExitUsage : ExitOk);
+    return out.End(bad ? kUsage : kOk);
 }
 
 int RunPick(const Invocation& inv)
@@ -374,7 +380,7 @@ int RunPick(const Invocation& inv)
     if (const std::string_view* name = inv.Value("--method")) {
         method = MethodNamed(*name);
         if (!method)
-            return UsageError("--method: unknown method \"" + std::string(*name) + "\" (single, 3x3 or 5x5)");
+            return UsageError("--method: unknown method \"" + std::string(*name) + "\" (" + MethodChoices() + ")");
     }
     return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy")});
 }
@@ -387,19 +393,19 @@ int RunHistory(const Invocation& inv)
     history::PickHistory kept;
     if (kept.Path().isEmpty()) {
         Error("no history is kept: neither XDG_STATE_HOME nor HOME names a folder");
-        return ExitOk;
+        return kOk;
     }
     std::vector<history::Pick> picks;
     if (const history::Result read = kept.Read(picks); !read) {
         Error(read.message.toStdString());
-        return ExitFailed;
+        return kFailed;
     }
     Output out;
     for (const history::Pick& pick : picks) {
         writer.value().Append(out.Buffer(), pick.colour);
         out.Buffer() += '\n';
     }
-    return out.End(ExitOk);
+    return out.End(kOk);
 }
 
 int RunContrast(const Invocation& inv)
@@ -416,7 +422,7 @@ int RunContrast(const Invocation& inv)
         }
     }
     if (bad)
-        return ExitUsage;
+        return kUsage;
     return WriteWhole(wcag::Contrast(colours[0], colours[1]).Summary() + "\n");
 }
 
@@ -462,7 +468,7 @@ int RunHelp(const Invocation&)
             "The text goes to standard output; with --copy the clipboard keeps it after\n"
             "the command has ended, until something else is copied. Each pick is kept\n"
             "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
-            "one a line, at most 200, which --history writes newest first.\n"
+            "one a line, at most " + std::to_string(history::kMaxPicks) + ", which --history writes newest first.\n"
             "\n"
             "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
             "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"
@@ -471,11 +477,14 @@ int RunHelp(const Invocation&)
             " KiB is reported and skipped.\n"
             "A command whose standard output fails says so and stops.\n"
             "\n"
-            "Exit status: 0 when all went well. 2 for a usage error; a text that is not\n"
-            "a colour (the others are still converted); a pick that cannot be made (no\n"
+            "Exit status: " + std::to_string(kOk) + " when all went well. " + std::to_string(kUsage) +
+            " for a usage error; a text that is not\n"
+            "a colour (the others are still converted). " + std::to_string(exit_status::kCannotPick) +
+            " for a pick that cannot be made (no\n"
             "display, no way to read the screen); a picked colour that cannot be printed\n"
-            "(it is still kept), or kept on the clipboard (then it is still printed).\n"
-            "1 for a pick cancelled, and when another command could not read or write.\n";
+            "(it is still kept), or kept on the clipboard (then it is still printed).\n" +
+            std::to_string(exit_status::kCancelled) + " for a pick cancelled, and " + std::to_string(kFailed) +
+            " when another command could not read or write.\n";
     return WriteWhole(text);
 }
 

@@ -4,8 +4,7 @@
 // --history, --version) and ends. Only --pick makes a QApplication, once its
 // arguments are checked: the others work where no display is. Output goes to
 // standard output, errors to standard error prefixed "tinquor: ", and the
-// exit status is 0 when all went well and 2 for a usage error, a text that
-// is not a colour or a pick that cannot be made (1: a pick cancelled).
+// exit statuses are those of app/ExitStatus.h.
 
 #include <optional>
 

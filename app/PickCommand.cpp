@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ExitStatus.h"
 #include "app/LiveSource.h"
 #include "app/Readouts.h"
 #include "app/StandardStreams.h"
@@ -208,11 +209,11 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
     if (!outcome.Picked()) {
         if (outcome.how == PickOutcome::How::CannotPick) {
             Say(QStringLiteral("cannot pick: ") + outcome.why);
-            return kPickExitCannot;
+            return exit_status::kCannotPick;
         }
         if (!outcome.why.isEmpty())
             Say(outcome.why);
-        return kPickExitCancelled;
+        return exit_status::kCancelled;
     }
     // Every colour the command picks comes through here. It is kept first,
     // in the history and on the clipboard, so that an output that fails
@@ -222,17 +223,17 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
     // A history that cannot be written is said, and the pick still counts.
     if (const history::Result kept = history::Add(outcome.colour, history::How::Command); !kept)
         Say(kept.message);
-    int status = kPickExitPicked;
+    int status = exit_status::kOk;
     if (request.copy) {
         std::string why;
         if (!platform::KeepOnClipboard(text, why)) {
             Say(QStringLiteral("cannot keep the colour on the clipboard: ") + QString::fromStdString(why));
-            status = kPickExitCannot;
+            status = exit_status::kCannotPick;
         }
     }
     if (const int error = streams::WriteOut(text + "\n")) {
         Say(QString::fromStdString(streams::OutputFailure(error)));
-        status = kPickExitCannot;
+        status = exit_status::kCannotPick;
     }
     return status;
 }
@@ -247,7 +248,7 @@ int RunPickCommand(char* program, const PickRequest& request)
     int argc = 1;
     char* argv[] = {program, nullptr};
     // A display that cannot be reached ends the command with one line.
-    auto guard = std::make_unique<StartupGuard>(QStringLiteral("cannot pick: "), kPickExitCannot);
+    auto guard = std::make_unique<StartupGuard>(QStringLiteral("cannot pick: "), exit_status::kCannotPick);
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationName(QStringLiteral("Tinquor"));

@@ -42,10 +42,6 @@ struct PickOutcome {
     bool Picked() const { return how == How::Overlay || how == How::DesktopPicker; }
 };
 
-// The exit statuses of --pick.
-inline constexpr int kPickExitPicked = 0;
-inline constexpr int kPickExitCancelled = 1;
-inline constexpr int kPickExitCannot = 2;
 
 // How long the command waits on the desktop (its picker up, the user asked
 // to share the screen) before it gives up: far beyond any user choosing a

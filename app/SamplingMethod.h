@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Where the settings are kept (the sampling method, and the copy formats
@@ -61,4 +62,16 @@ constexpr std::optional<SamplingMethod> MethodNamed(std::string_view name)
         if (MethodName(m) == name)
             return m;
     return std::nullopt;
+}
+
+// The names --method takes, as a message lists them: "single, 3x3 or 5x5".
+inline std::string MethodChoices()
+{
+    std::string text;
+    for (std::size_t i = 0; i < kSamplingMethods.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == kSamplingMethods.size() ? " or " : ", ";
+        text += MethodName(kSamplingMethods[i]);
+    }
+    return text;
 }

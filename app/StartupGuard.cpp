@@ -1,4 +1,5 @@
 #include "app/StartupGuard.h"
+#include "app/ExitStatus.h"
 #include "app/StandardStreams.h"
 #include "platform/ScreenSource.h"
 
@@ -13,7 +14,7 @@ namespace {
 QtMessageHandler previous = nullptr;
 QStringList held;  // what Qt said while the application was being made
 QString failLead;  // said before why, for a command
-int failStatus = 1;
+int failStatus = exit_status::kFailed;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -31,7 +32,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
 
 } // namespace
 
-StartupGuard::StartupGuard() : StartupGuard(QString(), 1) {}
+StartupGuard::StartupGuard() : StartupGuard(QString(), exit_status::kFailed) {}
 
 StartupGuard::StartupGuard(const QString& lead, int status)
 {

@@ -73,7 +73,7 @@ QString Failure(const QString& what, const platform::SafeFile& failed, platform:
     case Status::ReadOnly: why = QStringLiteral("%1 is read-only"); break;
     case Status::NotRegular: why = QStringLiteral("%1 is not a regular file"); break;
     case Status::NotOwned: why = QStringLiteral("%1 belongs to someone else"); break;
-    case Status::TooLarge: why = QStringLiteral("%1 is larger than 1 MiB"); break;
+    case Status::TooLarge: why = QStringLiteral("%1 is larger than ") + QString::number(kMaxBytes >> 20) + QStringLiteral(" MiB"); break;
     case Status::Busy: why = QStringLiteral("another program has held %1 locked for too long"); break;
     case Status::Missing: why = QStringLiteral("%1 is missing"); break;
     default: why = failed.FailureText(); break;

@@ -122,16 +122,7 @@ private:
 
 QString ExportFailure(const QString& path, const platform::SafeFile& file, platform::SafeFile::Status status)
 {
-    using Status = platform::SafeFile::Status;
-    QString why;
-    switch (status) {
-    case Status::ReadOnly: why = QStringLiteral("the file is read-only"); break;
-    case Status::NotRegular: why = QStringLiteral("it is not a regular file"); break;
-    case Status::Missing: why = QStringLiteral("its folder does not exist"); break;
-    case Status::Busy: why = QStringLiteral("another program holds its folder locked"); break;
-    default: why = file.FailureText(); break;
-    }
-    return QStringLiteral("Nothing was exported to %1: %2").arg(path, why);
+    return QStringLiteral("Nothing was exported to %1: %2").arg(path, file.Why(status));
 }
 
 } // namespace

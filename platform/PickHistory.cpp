@@ -62,23 +62,11 @@ QList<QByteArray> LinesOf(const QByteArray& text)
 
 bool Blank(const QByteArray& line) { return line.trimmed().isEmpty(); }
 
-// Why a file could not be read or written; `failed` is the SafeFile that
-// tried, which knows the system's reason for a plain failure.
+// Why the history could not be read or written: `failed` is the SafeFile
+// that tried.
 QString Failure(const QString& what, const platform::SafeFile& failed, platform::SafeFile::Status status)
 {
-    const QString& path = failed.Path();
-    using Status = platform::SafeFile::Status;
-    QString why;
-    switch (status) {
-    case Status::ReadOnly: why = QStringLiteral("%1 is read-only"); break;
-    case Status::NotRegular: why = QStringLiteral("%1 is not a regular file"); break;
-    case Status::NotOwned: why = QStringLiteral("%1 belongs to someone else"); break;
-    case Status::TooLarge: why = QStringLiteral("%1 is larger than ") + QString::number(kMaxBytes >> 20) + QStringLiteral(" MiB"); break;
-    case Status::Busy: why = QStringLiteral("another program has held %1 locked for too long"); break;
-    case Status::Missing: why = QStringLiteral("%1 is missing"); break;
-    default: why = failed.FailureText(); break;
-    }
-    return what + QStringLiteral(": ") + why.arg(path);
+    return what + QStringLiteral(": ") + failed.Why(status, kMaxBytes);
 }
 
 QString NoFolder()

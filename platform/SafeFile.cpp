@@ -442,6 +442,30 @@ QString SafeFile::FailureText() const
     return what.arg(failedPath_) + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
+QString SafeFile::Why(Status status, qint64 cap) const
+{
+    const QString file = failedPath_.isEmpty() ? path_ : failedPath_;
+    const auto size = [](qint64 bytes) {
+        if (bytes > 0 && bytes % (1 << 20) == 0)
+            return QStringLiteral("%1 MiB").arg(bytes >> 20);
+        if (bytes > 0 && bytes % (1 << 10) == 0)
+            return QStringLiteral("%1 KiB").arg(bytes >> 10);
+        return QStringLiteral("%1 bytes").arg(bytes);
+    };
+    switch (status) {
+    case Status::Ok: return {};
+    case Status::Missing: return QStringLiteral("%1 is missing").arg(file);
+    case Status::NotRegular: return QStringLiteral("%1 is not a regular file").arg(file);
+    case Status::ReadOnly: return QStringLiteral("%1 is read-only").arg(file);
+    case Status::NotOwned: return QStringLiteral("%1 belongs to someone else").arg(file);
+    case Status::TooLarge: return QStringLiteral("%1 is larger than %2").arg(file, size(cap));
+    case Status::Busy: return QStringLiteral("another program has held %1 locked for too long").arg(file);
+    case Status::Refused: return QStringLiteral("%1 was left as it was").arg(file);
+    case Status::Failed: return FailureText();
+    }
+    return {};
+}
+
 const char* StatusName(SafeFile::Status status)
 {
     switch (status) {

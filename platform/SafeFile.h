@@ -111,6 +111,11 @@ public:
     // How long a writer waits for another's lock before giving up (Busy).
     static constexpr int kLockWaitMs = 5000;
 
+    // Why the last call returned `status`, for a message, naming the file:
+    // "/f/history is read-only", "/f/history is larger than 1 MiB" (with
+    // the caller's cap), or for Failed the FailureText below. Empty for Ok.
+    QString Why(Status status, qint64 cap = 0) const;
+
     // After a call that returned Failed (or Missing): what could not be done,
     // with the system's reason, for a message. "/f/history could not be
     // written (the disk is full)", "the folder /f could not be written to

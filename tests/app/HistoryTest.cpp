@@ -461,7 +461,7 @@ TEST_F(History, ExportWritesAPaletteCssOrTextWholeOrNotAtAll)
     ASSERT_EQ(::chmod(QFile::encodeName(txt).constData(), 0444), 0);
     const history::Result readOnly = w.ExportTo(txt, THistoryWindow::ExportKind::GimpPalette);
     EXPECT_FALSE(readOnly);
-    EXPECT_EQ(readOnly.message.toStdString(), ("Nothing was exported to " + txt + ": the file is read-only").toStdString());
+    EXPECT_EQ(readOnly.message.toStdString(), ("Nothing was exported to " + txt + ": " + txt + " is read-only").toStdString());
     txtFile.seek(0);
     EXPECT_EQ(txtFile.readAll(), "0, 0, 0\n255, 255, 255\n118, 118, 118\n");
     const history::Result noFolder = w.ExportTo(out.path() + "/no/such/folder.gpl", THistoryWindow::ExportKind::GimpPalette);

@@ -268,10 +268,12 @@ void THistoryWindow::FileChanged()
 
 void THistoryWindow::PickKept(const history::Result& kept)
 {
-    if (!kept)
+    if (!kept) {
         Say(kept.message);
-    else if (StatusLbl->text().startsWith(QStringLiteral("The pick is not kept")))
+        statusSaysPickNotKept_ = true;
+    } else if (statusSaysPickNotKept_) {
         Say(QString());
+    }
     if (isVisible())
         Reload();
 }
@@ -280,6 +282,7 @@ void THistoryWindow::Say(const QString& message)
 {
     // The history's messages are worded for a command line's "tinquor: ".
     StatusLbl->setText(Capitalised(message));
+    statusSaysPickNotKept_ = false;
 }
 
 std::vector<history::Pick> THistoryWindow::SelectedPicks() const

@@ -85,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool statusSaysPickNotKept_ = false; // the status line says why a pick is not kept
     // Shows these picks, keeping the rows selected where they still are.
     void ShowPicks(std::vector<history::Pick> picks);
     void ShowContrast();

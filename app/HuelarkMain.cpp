@@ -403,7 +403,7 @@ void TMainForm::FormCreate()
     connect(live_, &TLiveSource::CastRefused, this, [this](const QString& why) {
         // The line says what to do; its hint says why following did not start.
         if (!live_->Following())
-            LabelNetscapeColor->setToolTip(Capitalised(why));
+            SetInfoHint(Capitalised(why));
     });
     connect(live_, &TLiveSource::DesktopPickStarted, this, [this] { DesktopPickStarted(); });
     connect(live_, &TLiveSource::DesktopPickEnded, this,
@@ -454,7 +454,13 @@ void TMainForm::InfoLineAsReadout()
 {
     Label5->show();
     LabelNetscapeColor->setGeometry(kInfoLineReadout);
-    LabelNetscapeColor->setToolTip(QString());
+    SetInfoHint(QString());
+}
+
+void TMainForm::SetInfoHint(const QString& hint, bool pickNotKept)
+{
+    LabelNetscapeColor->setToolTip(hint);
+    hintSaysPickNotKept_ = pickNotKept;
 }
 
 void TMainForm::PickButtonReady()
@@ -470,7 +476,7 @@ void TMainForm::SayInInfoLine(const QString& text)
     Label5->hide();
     LabelNetscapeColor->setGeometry(16, 380, 494, 16);
     LabelNetscapeColor->setText(text);
-    LabelNetscapeColor->setToolTip(QString());
+    SetInfoHint(QString());
 }
 
 void TMainForm::ShowNothingRead(const QString& why, const QString& hint)
@@ -483,7 +489,7 @@ void TMainForm::ShowNothingRead(const QString& why, const QString& hint)
     MagPnl->SetColor(RGBColor(back.red(), back.green(), back.blue()));
     Image1->hide();
     SayInInfoLine(why);
-    LabelNetscapeColor->setToolTip(Capitalised(hint));
+    SetInfoHint(Capitalised(hint));
 }
 
 void TMainForm::EndOverlay()
@@ -907,9 +913,9 @@ void TMainForm::KeepPick(TColor colour, TColourModel::Origin how)
     // The info line is the live readout, soon written over: why the pick is
     // not kept stays in its hint, and on the History window's status line.
     if (!kept)
-        LabelNetscapeColor->setToolTip(Capitalised(kept.message));
-    else if (!pickNotKept_.isEmpty() && LabelNetscapeColor->toolTip() == Capitalised(pickNotKept_))
-        LabelNetscapeColor->setToolTip(QString());
+        SetInfoHint(Capitalised(kept.message), true);
+    else if (hintSaysPickNotKept_)
+        SetInfoHint(QString());
     pickNotKept_ = kept ? QString() : kept.message;
     if (HistoryWin)
         HistoryWin->PickKept(kept);
@@ -925,7 +931,7 @@ void TMainForm::HistoryItemClick()
             ShowAsPicked(colour, TColourModel::Origin::History);
         };
         if (!pickNotKept_.isEmpty())
-            HistoryWin->Say(pickNotKept_);
+            HistoryWin->PickKept({false, pickNotKept_});
     }
     HistoryWin->show();
     HistoryWin->raise();

@@ -199,6 +199,9 @@ private:
     void ShowNothingRead(const QString& why, const QString& hint = QString());
     void EndOverlay();
     void InfoLineAsReadout();
+    // The info line's hint; pickNotKept when it says why a pick is not kept,
+    // so that a pick kept later takes it away again.
+    void SetInfoHint(const QString& hint, bool pickNotKept = false);
     void PickButtonReady();
     // Reactions to the live source and the model.
     void ShowLiveState(TLiveSource::State state);
@@ -243,6 +246,7 @@ private:
     bool copyChoiceUnkeptSaid_ = false;
     // Why the last pick is not in the history; empty when it is.
     QString pickNotKept_;
+    bool hintSaysPickNotKept_ = false; // the info line's hint is why a pick is not kept
 
     TOptForm* optForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,7 +26,7 @@ int main(int argc, char** argv)
     QString note;
     platform::ChooseQtPlatform(&note);
     if (!note.isEmpty())
-        std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+        streams::Say(note.toStdString());
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
     guard.reset();

@@ -127,7 +127,7 @@ QByteArray ChooseQtPlatform(QString* note)
         if (WaylandDisplayReachable(wayland)) {
             qputenv("QT_QPA_PLATFORM", "wayland");
             if (note)
-                *note = QStringLiteral("tinquor: cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
+                *note = QStringLiteral("cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
                             .arg(QString::fromLocal8Bit(display), wayland);
             return "wayland";
         }

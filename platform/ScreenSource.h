@@ -124,7 +124,8 @@ bool IsWaylandSession();
 // object is made: in a Wayland session with Xwayland at hand (DISPLAY set),
 // xcb, unless the user has chosen (QT_QPA_PLATFORM). Should DISPLAY name an X
 // server that cannot be reached while the Wayland display can, wayland, and
-// `note` gets a line for the user that says so (else it is emptied).
+// `note` gets a line for the user that says so, to be said after
+// "tinquor: " (else it is emptied).
 // Returns the choice made, or an empty text when Qt is left to choose.
 QByteArray ChooseQtPlatform(QString* note = nullptr);
 

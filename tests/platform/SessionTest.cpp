@@ -144,12 +144,12 @@ TEST(Session, AnXDisplayOutOfReachGivesWayToAWaylandDisplayThatIsThere)
         QString note;
     } const cases[] = {
         {"a stale DISPLAY", "wayland-0", nullptr, stale.constData(), nullptr, "wayland",
-         QString("tinquor: cannot reach the X display \"%1\"; using the Wayland display \"wayland-0\"").arg(stale.constData())},
+         QString("cannot reach the X display \"%1\"; using the Wayland display \"wayland-0\"").arg(stale.constData())},
         {"the Wayland display by its path", absolute.constData(), nullptr, stale.constData(), nullptr, "wayland",
-         QString("tinquor: cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
+         QString("cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
              .arg(stale.constData(), absolute.constData())},
         {"the Wayland display Qt would take", nullptr, "wayland", stale.constData(), nullptr, "wayland",
-         QString("tinquor: cannot reach the X display \"%1\"; using the Wayland display \"wayland-0\"").arg(stale.constData())},
+         QString("cannot reach the X display \"%1\"; using the Wayland display \"wayland-0\"").arg(stale.constData())},
         {"no Wayland display there either", "wayland-9", nullptr, stale.constData(), nullptr, "xcb", {}},
         {"the user's choice stands", "wayland-0", nullptr, stale.constData(), "xcb", "xcb", {}},
         {"an X display that is there", "wayland-0", nullptr, reachable.isEmpty() ? nullptr : reachable.constData(),

@@ -2,7 +2,7 @@
 // What the user has chosen of the copy formats in the window: the format last
 // chosen from "Copy As" (a format's name or a template), the template made
 // with "Custom Format...", and whether each pick is copied at once. Kept in
-// the settings store beside the sampling method.
+// the settings store beside the sampling method (app/Settings.h).
 #include <QString>
 
 #include <string>
@@ -23,17 +23,6 @@ struct CopyChoices {
     // What a "Copy As" menu offers: every format by its name, then the
     // template when one is made.
     std::vector<std::string> Formats() const;
-
-    // Whether the store can keep `format` as the format chosen and as the
-    // template made: a template tens of thousands of characters long may not
-    // fit, and the dialog that makes one says so.
-    static bool Keepable(const std::string& format);
-
-    // Read from the store; what is missing or unreadable keeps its default.
-    static CopyChoices Load();
-    // Writes each choice that differs from `before`. False when a write
-    // failed (the store is read-only, the disk full).
-    bool Save(const CopyChoices& before) const;
 };
 
 // A text shown as a menu item's own, whatever ampersands it holds.

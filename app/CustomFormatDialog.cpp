@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CopyChoices.h"
+#include "app/Settings.h"
 #include "colour/ColorTemplate.h"
 
 TCustomFormatDialog::TCustomFormatDialog(TColor example, const QString& text, QWidget* parent)
@@ -46,7 +46,7 @@ void TCustomFormatDialog::TemplateChanged()
 {
     const std::string text = TemplateEdit->text().toStdString();
     const auto writer = ColorWriter::Parse(text);
-    const bool keepable = CopyChoices::Keepable(text);
+    const bool keepable = settings::KeepsFormat(text);
     const bool ok = writer && !text.empty() && keepable;
     if (ok)
         ExampleLbl->setText("Copies: " + QString::fromStdString(writer.value().Write(example_)));

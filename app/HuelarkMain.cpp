@@ -31,6 +31,7 @@
 #include "app/HistoryWindow.h"
 #include "app/HuelarkOpt.h"
 #include "app/Readouts.h"
+#include "app/Settings.h"
 #include "app/Zoom.h"
 #include "colour/ColorPacking.h"
 #include "colour/ColorScales.h"
@@ -41,7 +42,6 @@
 #include "sampling/qvDeskPickerButton.h"
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
-#include "platform/SettingsStore.h"
 #include "platform/Timing.h"
 #include "platform/TooltipText.h"
 
@@ -414,20 +414,8 @@ void TMainForm::FormCreate()
 
     // The stored method; anything unreadable, and any method this program
     // does not know, falls back to single-pixel sampling and is written back.
-    {
-        platform::SettingsKey key;
-        std::int32_t value = 0;
-        const bool read = key.Open(kSettingsKey, true) && key.ReadInteger(kMethodValue, value);
-        const std::optional<SamplingMethod> stored = read ? MethodFromStored(value) : std::nullopt;
-        if (stored) {
-            FStoredMethod = *stored;
-        } else {
-            key.WriteInteger(kMethodValue, 0);
-            FStoredMethod = SamplingMethod::SinglePixel;
-        }
-        key.Close();
-    }
-    copying_ = CopyChoices::Load();
+    FStoredMethod = settings::MethodAtStart();
+    copying_ = settings::Copying();
     CopyEachPickItem->setChecked(copying_.copyEachPick);
     BuildCopyAsMenu();
     connect(&model_, &TColourModel::Picked, this, [this](TColor colour) { PickTaken(colour); });
@@ -1008,10 +996,7 @@ void TMainForm::OptBtnClick()
     if (optForm_->exec() != QDialog::Accepted)
         return;
     FStoredMethod = MethodFromStored(optForm_->SelectedMethod()).value_or(SamplingMethod::SinglePixel);
-    platform::SettingsKey key;
-    const bool written = key.Open(kSettingsKey, false) && key.WriteInteger(kMethodValue, StoredNumber(FStoredMethod));
-    key.Close();
-    if (!written) {
+    if (!settings::SetMethod(FStoredMethod)) {
         QMessageBox::critical(this, QApplication::applicationName(),
                               QString("Failed to set data for '%1'").arg(kMethodValue));
         return;
@@ -1115,7 +1100,7 @@ void TMainForm::ChangeCopying(const CopyChoices& next)
 {
     // Chosen for now whatever happens; kept for the next start if the store
     // takes it, and said once when it does not.
-    const bool kept = next.Save(copying_);
+    const bool kept = settings::SetCopying(next, copying_);
     copying_ = next;
     if (HistoryWin)
         HistoryWin->SetCopying(copying_);

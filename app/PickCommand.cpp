@@ -14,13 +14,13 @@
 #include "app/ExitStatus.h"
 #include "app/LiveSource.h"
 #include "app/Readouts.h"
+#include "app/Settings.h"
 #include "app/StandardStreams.h"
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
 #include "platform/PickHistory.h"
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
-#include "platform/SettingsStore.h"
 #include "platform/Timing.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
@@ -186,15 +186,6 @@ TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMet
     return AverageBlock(block, n * n);
 }
 
-SamplingMethod StoredSamplingMethod()
-{
-    platform::SettingsKey key;
-    std::int32_t value = 0;
-    if (!key.Open(kSettingsKey, false) || !key.ReadInteger(kMethodValue, value))
-        return SamplingMethod::SinglePixel;
-    return MethodFromStored(value).value_or(SamplingMethod::SinglePixel);
-}
-
 PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds desktopWait)
 {
     if (platform::IsWaylandSession())
@@ -243,7 +234,7 @@ int RunPickCommand(char* program, const PickRequest& request)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return EndPick(CannotPick(QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")),
                        request);
-    const SamplingMethod method = request.method ? *request.method : StoredSamplingMethod();
+    const SamplingMethod method = request.method ? *request.method : settings::Method().value_or(SamplingMethod::SinglePixel);
     platform::ChooseQtPlatform();
     int argc = 1;
     char* argv[] = {program, nullptr};

@@ -70,6 +70,3 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request);
 // shows counts as white.
 TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method);
 
-// The sampling method kept in the settings; single pixels when none is
-// kept or the kept one is unknown. Reads only.
-SamplingMethod StoredSamplingMethod();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/PickCommand.h"
+#include "app/Settings.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
 #include "tests/app/AppFixture.h"
@@ -242,16 +243,16 @@ TEST_F(PickCommandTest, WithoutTheDesktopsPickerThroughAScreenCastOrNot)
 
 TEST_F(PickCommandTest, TheStoredMethodIsReadAndNeverWritten)
 {
-    EXPECT_EQ(StoredSamplingMethod(), SamplingMethod::SinglePixel);
+    EXPECT_EQ(settings::Method(), std::nullopt);
     std::int32_t value = 0;
     EXPECT_FALSE(ReadStoredMethod(value)) << "nothing written where nothing was kept";
     const struct {
         std::int32_t stored;
-        SamplingMethod method;
-    } cases[] = {{1, SamplingMethod::Average3x3}, {2, SamplingMethod::Average5x5}, {7, SamplingMethod::SinglePixel}};
+        std::optional<SamplingMethod> method;
+    } cases[] = {{1, SamplingMethod::Average3x3}, {2, SamplingMethod::Average5x5}, {7, std::nullopt}};
     for (const auto& c : cases) {
         StoreMethod(c.stored);
-        EXPECT_EQ(StoredSamplingMethod(), c.method) << c.stored;
+        EXPECT_EQ(settings::Method(), c.method) << c.stored;
         ASSERT_TRUE(ReadStoredMethod(value));
         EXPECT_EQ(value, c.stored);
     }

@@ -836,8 +836,8 @@ void TMainForm::PFSBtnClick()
 
 void TMainForm::ShowPickMode()
 {
-    // The hidden button's enabled state has always shown whether the window
-    // holds the mouse for a pick.
+    // The hidden button's enabled state shows whether the window holds the
+    // mouse for a pick.
     PFSBtn->setEnabled(model_.PickUnderWay() != TColourModel::Pick::Overlay);
 }
 

@@ -13,8 +13,8 @@ double Linearised(std::uint8_t channel)
 
 double LabF(double t)
 {
-    // 0.138 rather than 16/116: the historical constant, kept so black
-    // reads L* = 0.008 as it always has.
+    // 0.138 rather than 16/116, so that black reads L* = 0.008, as the
+    // readouts show it.
     return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 0.138;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The names of the X11 colour set, in the order the info line has always
-// indexed them (1-based, 1 = "Black" ... 455 = "LightPink1"). The table
+// The names of the X11 colour set, in the order the info line indexes
+// them (1-based, 1 = "Black" ... 455 = "LightPink1"). The table
 // holds names only: no colour values, hence no lookup by colour.
 #include <array>
 #include <string>

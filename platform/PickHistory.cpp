@@ -160,12 +160,12 @@ platform::SafeFile::Status RewriteLines(platform::SafeFile& file, platform::Safe
     bool tooLarge = false;
     const auto status = file.Rewrite(
         [&](QIODevice& in, platform::SafeFile::Output& out) {
-            const QByteArray text = in.read(kMaxBytes + 1);
-            if (text.size() > kMaxBytes) {
+            const std::optional<QByteArray> text = platform::SafeFile::ReadCapped(in, kMaxBytes);
+            if (!text) {
                 tooLarge = true;
                 return false;
             }
-            QList<QByteArray> lines = LinesOf(text);
+            QList<QByteArray> lines = LinesOf(*text);
             edit(lines);
             for (const QByteArray& line : lines) {
                 out.Write(line);

@@ -321,20 +321,24 @@ SafeFile::Status SafeFile::ReadAll(QByteArray& content, qint64 maxBytes) const
 {
     Status status = Status::Ok;
     const Status read = Read([&](QIODevice& in) {
-        if (in.size() > maxBytes) {
+        std::optional<QByteArray> all = ReadCapped(in, maxBytes);
+        if (all)
+            content = std::move(*all);
+        else
             status = Status::TooLarge;
-            return true;
-        }
-        // A file written in place while it is read may have grown since.
-        QByteArray all = in.read(maxBytes + 1);
-        if (all.size() > maxBytes) {
-            status = Status::TooLarge;
-            return true;
-        }
-        content = std::move(all);
         return true;
     });
     return read != Status::Ok ? read : status;
+}
+
+std::optional<QByteArray> SafeFile::ReadCapped(QIODevice& in, qint64 maxBytes)
+{
+    if (in.size() - in.pos() > maxBytes)
+        return std::nullopt;
+    QByteArray all = in.read(maxBytes + 1);
+    if (all.size() > maxBytes)
+        return std::nullopt;
+    return all;
 }
 
 SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)

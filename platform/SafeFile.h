@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -96,6 +97,10 @@ public:
 
     // Reads the whole file when it is at most maxBytes long.
     Status ReadAll(QByteArray& content, qint64 maxBytes) const;
+    // All of `in` from where it stands, when that is at most maxBytes;
+    // nothing for more, without reading more than one byte past the cap (a
+    // file written in place may grow while it is read).
+    static std::optional<QByteArray> ReadCapped(QIODevice& in, qint64 maxBytes);
     // Hands an open snapshot of the file to `read`, for a file too large to
     // hold. Ok when the file was opened and `read` returned true.
     Status Read(const std::function<bool(QIODevice& in)>& read) const;

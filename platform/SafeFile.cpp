@@ -167,8 +167,9 @@ bool IsTemporaryOf(const QByteArray& entry, const QByteArray& name)
     for (qsizetype i = 0; i < dash; ++i)
         if (rest[i] < '0' || rest[i] > '9')
             return false;
+    const QByteArrayView letters(kTemporaryLetters, sizeof kTemporaryLetters - 1);
     for (qsizetype i = dash + 1; i < rest.size(); ++i)
-        if (!std::strchr(kTemporaryLetters, rest[i]) || rest[i] == '\0')
+        if (!letters.contains(rest[i]))
             return false;
     return true;
 }
@@ -304,7 +305,7 @@ SafeFile::Status SafeFile::Read(const std::function<bool(QIODevice& in)>& read) 
         return Status::NotRegular;
     Fd fd;
     struct stat st;
-    failedPath_ = QFile::decodeName(*final);
+    final_ = *final;
     const Status opened = OpenRegular(AT_FDCWD, *final, policy_, fd, st);
     if (opened == Status::Failed)
         return Fail(Step::Read, errno);
@@ -347,7 +348,7 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     if (!final)
         return Status::NotRegular;
     const QByteArray name = NameOf(*final);
-    failedPath_ = QFile::decodeName(FolderOf(*final));
+    final_ = *final;
     Fd dir(::open(FolderOf(*final).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
         const int error = errno;
@@ -361,7 +362,6 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     // The file as it is now, read through this one open to the end.
     Fd fd;
     struct stat st;
-    failedPath_ = QFile::decodeName(*final);
     const Status opened = OpenRegular(dir.get(), name, policy_, fd, st);
     const bool missing = opened == Status::Missing;
     if (opened == Status::Failed)
@@ -374,11 +374,8 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     RemoveStaleTemporaries(dir.get(), name, lock.Held());
     // A new file gets the usual mode; a rewritten one keeps its own.
     Temporary temporary(dir.get(), name, missing && !policy_.userOnly ? 0666 : 0600);
-    if (temporary.fd() < 0) {
-        const int error = errno;
-        failedPath_ = QFile::decodeName(FolderOf(*final));
-        return Fail(Step::FolderWrite, error);
-    }
+    if (temporary.fd() < 0)
+        return Fail(Step::FolderWrite, errno);
     if (!missing) {
         if (::fchmod(temporary.fd(), st.st_mode & (policy_.userOnly ? 0700 : 07777)) != 0)
             return Fail(Step::Write, errno);
@@ -443,12 +440,13 @@ QString SafeFile::FailureText() const
     case Step::Folder: what = QStringLiteral("the folder %1 could not be opened"); break;
     case Step::FolderWrite: what = QStringLiteral("the folder %1 could not be written to"); break;
     }
-    return what.arg(failedPath_) + QStringLiteral(" (") + why + QLatin1Char(')');
+    const bool folder = failedStep_ == Step::Folder || failedStep_ == Step::FolderWrite;
+    return what.arg(QFile::decodeName(folder ? FolderOf(final_) : final_)) + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 QString SafeFile::Why(Status status, qint64 cap) const
 {
-    const QString file = failedPath_.isEmpty() ? path_ : failedPath_;
+    const QString file = final_.isEmpty() ? path_ : QFile::decodeName(final_);
     const auto size = [](qint64 bytes) {
         if (bytes > 0 && bytes % (1 << 20) == 0)
             return QStringLiteral("%1 MiB").arg(bytes >> 20);

@@ -134,10 +134,11 @@ private:
 
     QString path_;
     Policy policy_;
-    // The step that failed last and its errno.
+    // The file the last call went to (the end of a chain of links), and the
+    // step that failed last with its errno.
+    mutable QByteArray final_;
     mutable Step failedStep_ = Step::Write;
     mutable int failedError_ = 0;
-    mutable QString failedPath_;
 };
 
 // The system's reason for a failure (an errno value) in words for a message:

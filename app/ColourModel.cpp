@@ -55,11 +55,11 @@ void TColourModel::SetSample(TColor c, Origin origin)
     emit SampleChanged();
 }
 
-void TColourModel::SetPick(Pick p)
+void TColourModel::SetPickUnderWay(bool on)
 {
-    if (pick_ == p)
+    if (pickUnderWay_ == on)
         return;
-    pick_ = p;
+    pickUnderWay_ = on;
     emit PickChanged();
 }
 

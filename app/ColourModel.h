@@ -10,25 +10,19 @@
 #include <string>
 
 #include "colour/ColorTypes.h"
+#include "platform/PickOutcome.h"
 
 class TColourModel : public QObject {
     Q_OBJECT
 public:
     // Where the last colour read came from.
     enum class Origin {
-        None,        // nothing read yet
-        Live,        // a tick read it under the pointer
-        OverlayPick, // the last tick of a pick with the overlay
-        DesktopPick, // the desktop's own colour picker
-        History,     // a pick chosen again from the history
+        None,    // nothing read yet
+        Live,    // a tick read it under the pointer
+        Picked,  // a pick took it (Picked() says how it was read)
+        History, // a pick chosen again from the history
     };
     Q_ENUM(Origin)
-    // Which pick is under way in the window (whether the desktop's own
-    // picker is up, the live source knows).
-    enum class Pick {
-        None,
-        Overlay, // the window holds the mouse and the editor follows the pointer
-    };
     // The three copy commands of the menu.
     enum class Copy { Html, Delphi, RedGreenBlue };
 
@@ -49,11 +43,14 @@ public:
     Origin SampleOrigin() const { return origin_; }
     void SetSample(TColor c, Origin origin);
 
-    Pick PickUnderWay() const { return pick_; }
-    void SetPick(Pick p);
+    // Whether a pick with the overlay is under way: the window holds the
+    // mouse and the editor follows the pointer. (Whether the desktop's own
+    // picker is up, the live source knows.)
+    bool PickUnderWay() const { return pickUnderWay_; }
+    void SetPickUnderWay(bool on);
 
     // A pick ended with a colour: the editor's colour, as the pick left it.
-    void TellPicked(Origin how) { emit Picked(editor_, how); }
+    void TellPicked(platform::PickOrigin how) { emit Picked(editor_, how); }
 
     // What each copy command puts on the clipboard.
     std::string CopyText(Copy which) const;
@@ -65,7 +62,7 @@ signals:
     void EditorColourChanged();
     void SampleChanged();
     void PickChanged();
-    void Picked(TColor colour, TColourModel::Origin how);
+    void Picked(TColor colour, platform::PickOrigin how);
 
 private:
     // Sets one channel and tells it; true when it changed.
@@ -74,5 +71,5 @@ private:
     TColor editor_ = 0;
     TColor sample_ = 0;
     Origin origin_ = Origin::None;
-    Pick pick_ = Pick::None;
+    bool pickUnderWay_ = false;
 };

@@ -370,7 +370,9 @@ void TPickButton::mousePressEvent(QMouseEvent* e)
 void TPickButton::mouseReleaseEvent(QMouseEvent* e)
 {
     const Qt::MouseButton button = e->button();
+    inMouseRelease_ = true;
     QPushButton::mouseReleaseEvent(e);
+    inMouseRelease_ = false;
     if (OnMouseUp)
         OnMouseUp(this, button);
 }

@@ -114,6 +114,9 @@ class TPickButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
     std::function<void(TPickButton*, Qt::MouseButton)> OnMouseUp;
+    // Whether a click under way comes from a mouse release, which OnMouseUp
+    // follows once the click's handlers have returned.
+    bool InMouseRelease() const { return inMouseRelease_; }
 
 protected:
     // Any button pressed on the button makes it receive that button's release.
@@ -132,6 +135,7 @@ protected:
 private:
     void ShowFocus(bool show);
     bool focusShown_ = false;
+    bool inMouseRelease_ = false;
 };
 
 // The look of the RGB editor's thin track bars: a thumb 16 pixels long

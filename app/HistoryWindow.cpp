@@ -32,13 +32,13 @@
 
 namespace {
 
-QString HowText(history::How how)
+QString HowText(platform::PickOrigin how)
 {
     switch (how) {
-    case history::How::Overlay: return QStringLiteral("with the overlay");
-    case history::How::Desktop: return QStringLiteral("with the desktop's colour picker");
-    case history::How::Cast: return QStringLiteral("with the overlay, through the screen cast");
-    case history::How::Command: return QStringLiteral("with tinquor --pick");
+    case platform::PickOrigin::Overlay: return QStringLiteral("with the overlay");
+    case platform::PickOrigin::Desktop: return QStringLiteral("with the desktop's colour picker");
+    case platform::PickOrigin::Cast: return QStringLiteral("with the overlay, through the screen cast");
+    case platform::PickOrigin::Command: return QStringLiteral("with tinquor --pick");
     }
     return {};
 }
@@ -127,17 +127,10 @@ QString ExportFailure(const QString& path, const platform::SafeFile& file, platf
 
 } // namespace
 
-history::How HowOfPick(TColourModel::Origin origin, bool waylandSession)
-{
-    if (origin == TColourModel::Origin::DesktopPick)
-        return history::How::Desktop;
-    return waylandSession ? history::How::Cast : history::How::Overlay;
-}
-
-THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
+THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy, QWidget* parent)
     // Above other windows, as the main window is: beside it, it would
     // otherwise go under it wherever they overlap.
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), model_(model)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), model_(model), copy_(copy)
 {
     setWindowTitle(QStringLiteral("History"));
     auto* layout = new QVBoxLayout(this);
@@ -232,15 +225,11 @@ THistoryWindow::THistoryWindow(const TColourModel& model, QWidget* parent)
 
     resize(380, 460);
     ShowPicks({});
-}
-
-void THistoryWindow::SetCopying(const CopyChoices& copying)
-{
-    if (copying.format == copying_.format && copying.custom == copying_.custom)
-        return;
-    copying_ = copying;
-    if (isVisible())
-        ShowPicks(picks_);
+    // Rows are written in the format last chosen.
+    connect(&copy_, &TCopyController::Changed, this, [this](bool formatChanged) {
+        if (formatChanged && isVisible())
+            ShowPicks(picks_);
+    });
 }
 
 void THistoryWindow::Reload()
@@ -306,7 +295,7 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
     picks_ = std::move(picks);
     const QSignalBlocker quiet(List);
     List->clear();
-    const ColorWriter writer = copying_.Writer();
+    const ColorWriter writer = copy_.Choices().Writer();
     const QLocale locale;
     const QDate today = QDate::currentDate();
     QList<QTreeWidgetItem*> items;
@@ -363,7 +352,7 @@ void THistoryWindow::ShowContrast()
             l->clear();
         return;
     }
-    const ColorWriter writer = copying_.Writer();
+    const ColorWriter writer = copy_.Choices().Writer();
     const TColor text = selected[0].colour;
     const TColor back = selected.size() == 2 ? selected[1].colour : model_.Editor();
     const wcag::Contrast contrast(text, back);
@@ -395,10 +384,10 @@ void THistoryWindow::CopyTexts(const ColorWriter& writer)
     for (const history::Pick& pick : SelectedPicks())
         lines << QString::fromStdString(writer.Write(pick.colour));
     if (!lines.isEmpty())
-        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')), QClipboard::Clipboard);
+        TCopyController::Put(lines.join(QLatin1Char('\n')));
 }
 
-void THistoryWindow::CopyClick() { CopyTexts(copying_.Writer()); }
+void THistoryWindow::CopyClick() { CopyTexts(copy_.Choices().Writer()); }
 
 void THistoryWindow::DeleteClick()
 {
@@ -439,15 +428,7 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
     const TColor colour = picks_[std::size_t(List->indexOfTopLevelItem(item))].colour;
     QMenu menu(this);
     QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
-    for (const std::string& format : copying_.Formats()) {
-        const auto writer = ColorWriter::Parse(format);
-        if (!writer)
-            continue;
-        QAction* a = copyAs->addAction(MenuText(format) + QLatin1Char('\t') + MenuText(writer.value().Write(colour)));
-        a->setCheckable(true);
-        a->setChecked(format == copying_.format);
-        connect(a, &QAction::triggered, this, [this, w = writer.value()] { CopyTexts(w); });
-    }
+    copy_.FillMenu(copyAs, colour, [this](const std::string&, const ColorWriter& writer) { CopyTexts(writer); });
     menu.addAction(CopyAction);
     menu.addSeparator();
     menu.addAction(DeleteAction);
@@ -470,7 +451,7 @@ history::Result THistoryWindow::ExportTo(const QString& path, ExportKind kind) c
         break;
     }
     case ExportKind::CssProperties: text = WriteCssProperties(colours); break;
-    case ExportKind::PlainText: text = WriteColourLines(colours, copying_.Writer()); break;
+    case ExportKind::PlainText: text = WriteColourLines(colours, copy_.Choices().Writer()); break;
     }
     // The user named this file: a link there is followed to what it names.
     platform::SafeFile file(path, {platform::SafeFile::Links::WriteTarget, false});
@@ -484,12 +465,12 @@ void THistoryWindow::ExportBtnClick()
 {
     if (picks_.empty())
         return;
-    const bool named = FormatNamed(copying_.format) != nullptr;
+    const bool named = FormatNamed(copy_.Choices().format) != nullptr;
     const QStringList filters = {
         QStringLiteral("GIMP palette (*.gpl)"),
         QStringLiteral("CSS custom properties (*.css)"),
         QStringLiteral("Plain text, one colour a line as %1 (*.txt)")
-            .arg(named ? QString::fromStdString(copying_.format) : QStringLiteral("the custom format")),
+            .arg(named ? QString::fromStdString(copy_.Choices().format) : QStringLiteral("the custom format")),
     };
     const QStringList suffixes = {QStringLiteral("gpl"), QStringLiteral("css"), QStringLiteral("txt")};
     QFileDialog dialog(this, QStringLiteral("Export History"));

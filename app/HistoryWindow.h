@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/ColourModel.h"
-#include "app/CopyChoices.h"
+#include "app/CopyController.h"
 #include "platform/PickHistory.h"
 
 class QFileSystemWatcher;
@@ -30,16 +30,13 @@ class QTreeWidgetItem;
 class QAction;
 class QTimer;
 
-// How a pick that ended in the main window came about, for the history: an
-// overlay pick is one through the screen cast in a Wayland session.
-history::How HowOfPick(TColourModel::Origin origin, bool waylandSession);
-
 class THistoryWindow : public QWidget {
 public:
     enum class ExportKind { GimpPalette, CssProperties, PlainText };
 
     // `model` gives the editor's colour the contrast is taken against.
-    THistoryWindow(const TColourModel& model, QWidget* parent = nullptr);
+    // Rows are written, and copied, as `copy` says.
+    THistoryWindow(const TColourModel& model, TCopyController& copy, QWidget* parent = nullptr);
 
     QTreeWidget* List = nullptr;
     QLabel* SampleLbl = nullptr;   // "Sample text" in the one colour on the other
@@ -55,9 +52,6 @@ public:
     // A row chosen: its colour goes back into the main window.
     std::function<void(THistoryWindow* Sender, TColor colour)> OnChoose;
 
-    // The copy formats chosen in the main window: rows are written in the
-    // last one chosen.
-    void SetCopying(const CopyChoices& copying);
     // Reads the file again, keeping the rows selected where they still are.
     void Reload();
     // The main window has ended a pick and tried to keep it.
@@ -96,7 +90,7 @@ private:
     void CopyTexts(const ColorWriter& writer);
 
     const TColourModel& model_;
-    CopyChoices copying_;
+    TCopyController& copy_;
     std::vector<history::Pick> picks_;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* reloadSoon_ = nullptr;

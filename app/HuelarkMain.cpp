@@ -27,9 +27,11 @@
 #include "app/About.h"
 #include "app/AppIcon.h"
 #include "app/Controls.h"
+#include "app/CopyController.h"
 #include "app/CustomFormatDialog.h"
 #include "app/HistoryWindow.h"
 #include "app/HuelarkOpt.h"
+#include "app/PickController.h"
 #include "app/Readouts.h"
 #include "app/Settings.h"
 #include "app/Zoom.h"
@@ -405,9 +407,23 @@ void TMainForm::FormCreate()
         if (!live_->Following())
             SetInfoHint(Capitalised(why));
     });
-    connect(live_, &TLiveSource::DesktopPickStarted, this, [this] { DesktopPickStarted(); });
-    connect(live_, &TLiveSource::DesktopPickEnded, this,
-            [this](const platform::PickOutcome& outcome) { DesktopPickDone(outcome); });
+    pick_ = new TPickController(
+        model_, *live_,
+        [this](bool hold) {
+            if (hold)
+                grabMouse();
+            else
+                releaseMouse();
+        },
+        [this] {
+            qvDeskPickerButton1->click();
+            return qvDeskPickerButton1->Picked();
+        },
+        this);
+    connect(pick_, &TPickController::Began, this, [this](platform::PickOrigin how) { PickBegan(how); });
+    connect(pick_, &TPickController::Captured, this, [this] { ShowPickCaption(); });
+    connect(pick_, &TPickController::Settled, this, [this] { PickTmr->stop(); });
+    connect(pick_, &TPickController::Ended, this, [this](const platform::PickOutcome& outcome) { PickEnded(outcome); });
     FScreenHeld = true;
     live_->Start();
     FSampleBitmap = QImage();
@@ -415,12 +431,17 @@ void TMainForm::FormCreate()
     // The stored method; anything unreadable, and any method this program
     // does not know, falls back to single-pixel sampling and is written back.
     FStoredMethod = settings::MethodAtStart();
-    copying_ = settings::Copying();
-    CopyEachPickItem->setChecked(copying_.copyEachPick);
+    copy_ = new TCopyController(this);
+    connect(copy_, &TCopyController::NotKept, this, [this] {
+        QMessageBox::warning(this, QApplication::applicationName(),
+                             "The copy format chosen is used, but it cannot be kept for the next start: the "
+                             "settings file cannot be written.");
+    });
+    CopyEachPickItem->setChecked(copy_->Choices().copyEachPick);
     BuildCopyAsMenu();
-    connect(&model_, &TColourModel::Picked, this, [this](TColor colour) { PickTaken(colour); });
+    connect(&model_, &TColourModel::Picked, copy_, [this](TColor colour) { copy_->PickTaken(colour); });
     connect(&model_, &TColourModel::Picked, this,
-            [this](TColor colour, TColourModel::Origin how) { KeepPick(colour, how); });
+            [this](TColor colour, platform::PickOrigin how) { KeepPick(colour, how); });
     SizeSampleBitmap(FStoredMethod);
     if (!FSampleBitmap.isNull())
         FSampleBitmap.setPixel(0, 0, 0xFF000000u);
@@ -591,7 +612,7 @@ void TMainForm::SizeSampleBitmap(SamplingMethod method)
     }
 }
 
-bool TMainForm::Picking() const { return model_.PickUnderWay() == TColourModel::Pick::Overlay; }
+bool TMainForm::Picking() const { return model_.PickUnderWay(); }
 
 TColor TMainForm::EditorColor() const { return model_.Editor(); }
 
@@ -608,18 +629,11 @@ void TMainForm::mousePressEvent(QMouseEvent* e)
 // picking) ends the capture-based pick.
 void TMainForm::WMButtonDown()
 {
-    if (!Picking())
-        return;
-    releaseMouse();
-    model_.SetPick(TColourModel::Pick::None);
-    QMetaObject::invokeMethod(this, [this] { activateWindow(); }, Qt::QueuedConnection);
+    if (pick_->WindowPressed())
+        QMetaObject::invokeMethod(this, [this] { activateWindow(); }, Qt::QueuedConnection);
 }
 
-void TMainForm::AppDeactivate()
-{
-    if (Picking())
-        grabMouse();
-}
+void TMainForm::AppDeactivate() { pick_->Deactivated(); }
 
 // ---- RGB editor ------------------------------------------------------------
 
@@ -724,12 +738,11 @@ void TMainForm::PickTmrTimer()
     live_->Tick();
     if (!live_->Following())
         return;
-    platform::ScreenSource& screen = platform::Screen();
     // The pointer and the block under it are read together: one round trip
     // to the window system while the pointer stays still.
     const int n = BlockSize(FSampleMethod);
     TColor block[25];
-    const QPoint pos = screen.CursorAndBlock(n, block);
+    const QPoint pos = live_->PointerAndBlock(n, block);
     const int X = pos.x(), Y = pos.y();
     // The carriage return between X and Y starts the second line.
     SetTextIfChanged(CoordsLbl, platform::TooltipText(CoordsText(X, Y)));
@@ -745,8 +758,7 @@ void TMainForm::PickTmrTimer()
         StretchSample(48, 100);
         P = block[(n / 2) * n + n / 2];
     }
-    if (Picking())
-        SetEditorColour(S);
+    pick_->Follow(S);
     MagPnl->SetColor(P);
     if (!FSampleBitmap.isNull())
         FSampleBitmap.setPixel(0, 0, 0xFF000000u | PixelFromColor(P));
@@ -784,61 +796,19 @@ void TMainForm::HandColourToPickers(TColor P)
 
 // ---- Pick mode -----------------------------------------------------------------
 
-void TMainForm::suiButton1Click()
-{
-    // Where the screen cannot be read the press asks to follow again, or
-    // opens the desktop's own picker.
-    if (live_->PressPickButton() != TLiveSource::Press::PickWithOverlay)
-        return;
-    PickTmr->start();
-    colourBeforePick_ = EditorColor();
-    pickCancelled_ = false;
-    // The click handler runs even while a pick that ended without a mouse-up
-    // (one made from the keyboard) is still under way: the caption must
-    // follow the method in use.
-    PFSBtnClick();
-    // A modal window takes the mouse from whoever holds it.
-    releaseMouse();
-    qvDeskPickerButton1->click();
-    if (!qvDeskPickerButton1->Picked()) {
-        // A cancelled pick chooses nothing: the editor gets its colour back,
-        // pick mode ends and the readouts go on following the pointer. Done
-        // here, as a pick started from the keyboard has no mouse-up; the
-        // mouse-up of this same click (if any) then leaves the sampler alone.
-        model_.SetPick(TColourModel::Pick::None);
-        SetEditorColour(colourBeforePick_);
-        pickCancelled_ = true;
-        QTimer::singleShot(0, this, [this] { pickCancelled_ = false; });
-        return;
-    }
-    // The last tick read what was clicked.
-    model_.TellPicked(TColourModel::Origin::OverlayPick);
-}
+void TMainForm::suiButton1Click() { pick_->Press(suiButton1->InMouseRelease()); }
 
-void TMainForm::suiButton1MouseUp(Qt::MouseButton)
-{
-    if (pickCancelled_) {
-        pickCancelled_ = false;
-        return;
-    }
-    model_.SetPick(TColourModel::Pick::None);
-    PickTmr->stop();
-}
+void TMainForm::suiButton1MouseUp(Qt::MouseButton) { pick_->ButtonReleased(); }
 
 void TMainForm::qvDeskPickerButton1MouseUp(Qt::MouseButton button) { suiButton1MouseUp(button); }
 
-void TMainForm::PFSBtnClick()
-{
-    grabMouse();
-    model_.SetPick(TColourModel::Pick::Overlay);
-    ShowPickCaption();
-}
+void TMainForm::PFSBtnClick() { pick_->Capture(); }
 
 void TMainForm::ShowPickMode()
 {
     // The hidden button's enabled state shows whether the window holds the
     // mouse for a pick.
-    PFSBtn->setEnabled(model_.PickUnderWay() != TColourModel::Pick::Overlay);
+    PFSBtn->setEnabled(!model_.PickUnderWay());
 }
 
 void TMainForm::ShowPickCaption()
@@ -846,28 +816,31 @@ void TMainForm::ShowPickCaption()
     setWindowTitle(QString("Picking ") + PickCaptionText(FStoredMethod));
 }
 
-// ---- Pick through the desktop's own picker ----------------------------------------
+// ---- A pick's beginning and end ---------------------------------------------------
 
-void TMainForm::DesktopPickStarted()
+void TMainForm::PickBegan(platform::PickOrigin how)
 {
+    if (how != platform::PickOrigin::Desktop) {
+        PickTmr->start();
+        return;
+    }
     suiButton1->setEnabled(false);
     ShowPickCaption();
 }
 
-void TMainForm::DesktopPickDone(const platform::PickOutcome& outcome)
+void TMainForm::PickEnded(const platform::PickOutcome& outcome)
 {
-    if (closed_)
+    // The overlay's picks have shown all they take, tick by tick.
+    if (closed_ || outcome.origin != platform::PickOrigin::Desktop)
         return;
     suiButton1->setEnabled(true);
     switch (outcome.kind) {
-    case platform::PickOutcome::Picked:
-        ShowAsPicked(RGBColor(qRed(outcome.colour), qGreen(outcome.colour), qBlue(outcome.colour)),
-                     TColourModel::Origin::DesktopPick);
-        model_.TellPicked(TColourModel::Origin::DesktopPick);
+    case platform::PickOutcome::Kind::Picked:
+        ShowAsPicked(outcome.colour, TColourModel::Origin::Picked);
         break;
-    case platform::PickOutcome::Cancelled:
+    case platform::PickOutcome::Kind::Cancelled:
         break;
-    case platform::PickOutcome::Failed:
+    case platform::PickOutcome::Kind::Failed:
         SayInInfoLine("The desktop's colour picker gave no colour: " + outcome.message);
         break;
     }
@@ -895,9 +868,9 @@ void TMainForm::ShowAsPicked(TColor P, TColourModel::Origin origin)
 
 // ---- History ----------------------------------------------------------------------
 
-void TMainForm::KeepPick(TColor colour, TColourModel::Origin how)
+void TMainForm::KeepPick(TColor colour, platform::PickOrigin how)
 {
-    const history::Result kept = history::Add(colour, HowOfPick(how, platform::IsWaylandSession()));
+    const history::Result kept = history::Add(colour, how);
     // The info line is the live readout, soon written over: why the pick is
     // not kept stays in its hint, and on the History window's status line.
     if (!kept)
@@ -912,8 +885,7 @@ void TMainForm::KeepPick(TColor colour, TColourModel::Origin how)
 void TMainForm::HistoryItemClick()
 {
     if (!HistoryWin) {
-        HistoryWin = new THistoryWindow(model_, this);
-        HistoryWin->SetCopying(copying_);
+        HistoryWin = new THistoryWindow(model_, *copy_, this);
         // Chosen again, a pick is shown as it was picked, but not kept again.
         HistoryWin->OnChoose = [this](THistoryWindow*, TColor colour) {
             ShowAsPicked(colour, TColourModel::Origin::History);
@@ -942,8 +914,7 @@ void TMainForm::Timer1Timer()
         update();
     if (!live_->Following() || isMinimized())
         return;
-    platform::ScreenSource& screen = platform::Screen();
-    const QPoint pos = screen.CursorPos();
+    const QPoint pos = live_->Pointer();
     // A native Wayland window does not know where it stands on the desktop,
     // but it does know when the pointer is over it.
     const bool overThisWindow = NativeWaylandWindows() ? underMouse() : platform::ToPhysical(frameGeometry()).contains(pos);
@@ -956,11 +927,11 @@ void TMainForm::Timer1Timer()
         Image1->show();
     const QSize size = Image1->size();
     // The enlarged patch stays on the monitor the pointer is on.
-    const QRect monitor = platform::MonitorAt(screen.Monitors(), pos);
+    const QRect monitor = platform::MonitorAt(live_->Monitors(), pos);
     const ZoomGeometry z = ComputeZoom(pos, Slider->value(), size, monitor);
     zoomSource_ = z.source;
     crosshair_ = z.crosshair;
-    QImage source = screen.Grab(z.source);
+    QImage source = live_->Grab(z.source);
     QImage& picture = Image1->Picture();
     const bool crosshair = cbSrediste->isChecked();
     // A still pointer over a still screen gives the same picture: keep it
@@ -1013,7 +984,7 @@ void TMainForm::CopyText(TColourModel::Copy which, QLineEdit* shownIn)
     // The field that shows the text selects it, as a copy from it would;
     // the text is the model's, trailing blanks included, also when empty.
     shownIn->selectAll();
-    QGuiApplication::clipboard()->setText(QString::fromStdString(model_.CopyText(which)), QClipboard::Clipboard);
+    TCopyController::Put(model_.CopyText(which));
 }
 
 void TMainForm::CustomItem4Click() { CopyText(TColourModel::Copy::Html, HexOutEdit); }
@@ -1024,103 +995,45 @@ void TMainForm::CustomItem6Click() { CopyText(TColourModel::Copy::RedGreenBlue, 
 
 void TMainForm::BuildCopyAsMenu()
 {
-    CopyAsMenu->clear();
-    // The group makes the items radio items; clear() leaves the last one.
-    qDeleteAll(CopyAsMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
-    auto* group = new QActionGroup(CopyAsMenu);
-    auto addFormat = [this, group](const std::string& format) {
-        QAction* item = CopyAsMenu->addAction(MenuText(format));
-        item->setCheckable(true);
-        item->setData(QString::fromStdString(format));
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, format] { CopyAsItemClick(format); });
-    };
-    for (const std::string& format : copying_.Formats())
-        addFormat(format);
+    // Each item shows what it would copy now: the editor's colour, as the
+    // HTML field shows it.
+    copy_->FillMenu(CopyAsMenu, EditorColor(), [this](const std::string& format, const ColorWriter&) {
+        CopyAsItemClick(format);
+    });
     CopyAsMenu->addSeparator();
     CustomFormatItem = CopyAsMenu->addAction("Custom Format...");
     connect(CustomFormatItem, &QAction::triggered, this, [this] { CustomFormatItemClick(); });
 }
 
-void TMainForm::CopyAsMenuShow()
-{
-    // Each item shows what it would copy now: the editor's colour, as the
-    // HTML field shows it.
-    for (QAction* item : CopyAsMenu->actions()) {
-        const std::string format = item->data().toString().toStdString();
-        if (format.empty())
-            continue;
-        const auto writer = ColorWriter::Parse(format);
-        const std::string text = writer ? writer.value().Write(EditorColor()) : writer.error();
-        item->setText(MenuText(format) + QLatin1Char('\t') + MenuText(text));
-        item->setChecked(format == copying_.format);
-    }
-}
+void TMainForm::CopyAsMenuShow() { BuildCopyAsMenu(); }
 
 void TMainForm::CopyAsItemClick(const std::string& format)
 {
     const auto writer = ColorWriter::Parse(format);
     if (!writer)
         return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(writer.value().Write(EditorColor())),
-                                          QClipboard::Clipboard);
-    CopyChoices next = copying_;
-    next.format = format;
-    ChangeCopying(next);
+    TCopyController::Put(writer.value().Write(EditorColor()));
+    copy_->Choose(format);
 }
 
 void TMainForm::CustomFormatItemClick()
 {
-    TCustomFormatDialog dialog(EditorColor(), QString::fromStdString(copying_.custom), this);
+    TCustomFormatDialog dialog(EditorColor(), QString::fromStdString(copy_->Choices().custom), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The template made is kept and, where it reads, chosen and copied: one
-    // change to the store for both.
     const std::string format = dialog.Template().toStdString();
-    const auto writer = ColorWriter::Parse(format);
-    CopyChoices next = copying_;
-    next.custom = format;
-    if (writer)
-        next.format = format;
-    ChangeCopying(next);
+    copy_->MakeCustom(format);
     BuildCopyAsMenu();
-    if (writer)
-        QGuiApplication::clipboard()->setText(QString::fromStdString(writer.value().Write(EditorColor())),
-                                              QClipboard::Clipboard);
+    if (const auto writer = ColorWriter::Parse(format))
+        TCopyController::Put(writer.value().Write(EditorColor()));
 }
 
-void TMainForm::CopyEachPickItemClick(bool checked)
-{
-    CopyChoices next = copying_;
-    next.copyEachPick = checked;
-    ChangeCopying(next);
-}
-
-void TMainForm::ChangeCopying(const CopyChoices& next)
-{
-    // Chosen for now whatever happens; kept for the next start if the store
-    // takes it, and said once when it does not.
-    const bool kept = settings::SetCopying(next, copying_);
-    copying_ = next;
-    if (HistoryWin)
-        HistoryWin->SetCopying(copying_);
-    if (!kept && !copyChoiceUnkeptSaid_) {
-        copyChoiceUnkeptSaid_ = true;
-        QMessageBox::warning(this, QApplication::applicationName(),
-                             "The copy format chosen is used, but it cannot be kept for the next start: the "
-                             "settings file cannot be written.");
-    }
-}
-
-void TMainForm::PickTaken(TColor colour)
-{
-    if (copying_.copyEachPick)
-        QGuiApplication::clipboard()->setText(QString::fromStdString(copying_.Writer().Write(colour)),
-                                              QClipboard::Clipboard);
-}
+void TMainForm::CopyEachPickItemClick(bool checked) { copy_->SetCopyEachPick(checked); }
 
 void TMainForm::CustomItem7Click()
 {
     if (aboutBox_)
         aboutBox_->exec();
 }
+
+const CopyChoices& TMainForm::Copying() const { return copy_->Choices(); }

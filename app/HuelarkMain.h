@@ -14,6 +14,7 @@
 #include "app/ColourModel.h"
 #include "app/CopyChoices.h"
 #include "app/LiveSource.h"
+#include "platform/PickOutcome.h"
 #include "app/SamplingMethod.h"
 #include "colour/ColorTypes.h"
 
@@ -40,9 +41,8 @@ class TqvDeskPickerButton;
 class THSLRingPicker;
 class THexaColorPicker;
 class THColorPicker;
-namespace platform {
-struct PickOutcome;
-} // namespace platform
+class TPickController;
+class TCopyController;
 
 // The info line where it shows a sample's readouts, after "Delphi #".
 inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
@@ -155,12 +155,13 @@ public:
     void HistoryItemClick();
 
     // The copy formats chosen in the menu.
-    const CopyChoices& Copying() const { return copying_; }
+    const CopyChoices& Copying() const;
 
     // What the window shows, and where its colours come from.
     TColourModel& Model() { return model_; }
     const TColourModel& Model() const { return model_; }
     TLiveSource& LiveSource() { return *live_; }
+    TPickController& PickController() { return *pick_; }
 
     // The sampling method in use, and as last read from or written to the
     // settings store, by their stored numbers.
@@ -205,13 +206,13 @@ private:
     void PickButtonReady();
     // Reactions to the live source and the model.
     void ShowLiveState(TLiveSource::State state);
-    void DesktopPickStarted();
-    void DesktopPickDone(const platform::PickOutcome& outcome);
+    void PickBegan(platform::PickOrigin how);
+    void PickEnded(const platform::PickOutcome& outcome);
     // A colour taken as a pick's end takes it: the sampler stops, and the
     // editor, swatch, readouts and pickers show it.
     void ShowAsPicked(TColor P, TColourModel::Origin origin);
     // A pick has ended with a colour: it goes into the history.
-    void KeepPick(TColor colour, TColourModel::Origin how);
+    void KeepPick(TColor colour, platform::PickOrigin how);
     void ShowEditor(int channel);
     void ShowPickMode();
     void ShowPickCaption();
@@ -228,9 +229,6 @@ private:
     void HandColourToPickers(TColor P);
     void CopyText(TColourModel::Copy which, QLineEdit* shownIn);
     void BuildCopyAsMenu();
-    // A pick has ended with a colour: copied at once when so chosen.
-    void PickTaken(TColor colour);
-    void ChangeCopying(const CopyChoices& next);
     void StretchSample(int width, int height);
 
     SamplingMethod FSampleMethod = SamplingMethod::SinglePixel;
@@ -242,8 +240,8 @@ private:
 
     TColourModel model_;
     TLiveSource* live_ = nullptr;
-    CopyChoices copying_;
-    bool copyChoiceUnkeptSaid_ = false;
+    TPickController* pick_ = nullptr;
+    TCopyController* copy_ = nullptr;
     // Why the last pick is not in the history; empty when it is.
     QString pickNotKept_;
     bool hintSaysPickNotKept_ = false; // the info line's hint is why a pick is not kept
@@ -253,9 +251,6 @@ private:
     std::array<int, 4> gradientDraws_{};
     QRect zoomSource_;
     QPoint crosshair_;
-    // The editor colour when a pick began, for putting it back on a cancel.
-    TColor colourBeforePick_ = 0;
-    bool pickCancelled_ = false;
     bool closed_ = false;
     QImage lastSampleDrawn_;
     QImage zoomDrawnFrom_;

@@ -172,6 +172,19 @@ TLiveSource::Press TLiveSource::PressPickButton()
     return Press::Handled;
 }
 
+platform::PickOrigin TLiveSource::OverlayOrigin() const
+{
+    return screen_.ThroughCast() ? platform::PickOrigin::Cast : platform::PickOrigin::Overlay;
+}
+
+QPoint TLiveSource::PointerAndBlock(int n, TColor* out) { return screen_.CursorAndBlock(n, out); }
+
+QPoint TLiveSource::Pointer() { return screen_.CursorPos(); }
+
+std::vector<QRect> TLiveSource::Monitors() { return screen_.Monitors(); }
+
+QImage TLiveSource::Grab(const QRect& rect) { return screen_.Grab(rect); }
+
 void TLiveSource::PickThroughDesktop()
 {
     if (!picker_ || pickerUp_)
@@ -180,7 +193,7 @@ void TLiveSource::PickThroughDesktop()
     emit DesktopPickStarted();
     QPointer<TLiveSource> self(this);
     picker_->Pick(windowHandle_(), [self](const platform::PickOutcome& outcome) {
-        if (!self)
+        if (!self || self->closed_)
             return;
         self->pickerUp_ = false;
         emit self->DesktopPickEnded(outcome);

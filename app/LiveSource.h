@@ -6,18 +6,21 @@
 // one. This class talks to the screen source and the desktop's picker, keeps
 // that state machine, and tells the window which state it is in and why; the
 // window only shows it.
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "colour/ColorTypes.h"
+#include "platform/PickOutcome.h"
 
 namespace platform {
 class DesktopPicker;
 class ScreenSource;
-struct PickOutcome;
 } // namespace platform
 
 // Whether the program's windows are native Wayland windows, which know
@@ -71,6 +74,18 @@ public:
     bool DesktopPickerUp() const { return pickerUp_; }
 
     Press PressPickButton();
+    // How the overlay's picks read their colour: from the screen, or from
+    // the screen cast.
+    platform::PickOrigin OverlayOrigin() const;
+
+    // What the window reads of the screen, all through here: the pointer
+    // and the n x n block around it in one round trip (see
+    // ScreenSource::CursorAndBlock), the pointer alone, the monitors, a
+    // rectangle's picture.
+    QPoint PointerAndBlock(int n, TColor* out);
+    QPoint Pointer();
+    std::vector<QRect> Monitors();
+    QImage Grab(const QRect& rect);
     // Whether a press while following opens the desktop's picker rather than
     // the overlay, which has to know where it stands on each monitor: so for
     // native Wayland windows.

@@ -27,8 +27,10 @@
 
 namespace {
 
-PickOutcome CannotPick(const QString& why) { return {clNone, PickOutcome::How::CannotPick, why}; }
-PickOutcome Cancelled(const QString& said = QString()) { return {clNone, PickOutcome::How::Cancelled, said}; }
+using platform::PickOrigin;
+using platform::PickOutcome;
+
+PickOutcome CannotPick(const QString& why) { return PickOutcome::Failure(PickOrigin::Command, why); }
 
 void Say(const QString& line) { streams::Say(line.toStdString()); }
 
@@ -62,7 +64,7 @@ QString Minutes(std::chrono::milliseconds t)
 
 // The pick button's overlay over every monitor, with the loupe beside the
 // pointer showing what a click there takes.
-PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer)
+PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, PickOrigin how)
 {
     TScreenForm form;
     TLoupe loupe;
@@ -89,9 +91,8 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer)
     form.Run();
     loupe.hide();
     if (!form.Selected() || !clicked)
-        return Cancelled();
-    return {TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), PickOutcome::How::Overlay,
-            QString()};
+        return PickOutcome::Cancel(how);
+    return PickOutcome::Taken(TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), how);
 }
 
 PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::milliseconds wait)
@@ -101,21 +102,11 @@ PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::mil
     picker.Pick(QString(), [answer](const platform::PickOutcome& o) { *answer = o; });
     if (!WaitFor([&] { return answer->has_value(); }, wait))
         return CannotPick(QStringLiteral("the desktop's colour picker gave no answer in %1").arg(Minutes(wait)));
-    const platform::PickOutcome& o = **answer;
-    switch (o.kind) {
-    case platform::PickOutcome::Picked:
-        return {RGBColor(qRed(o.colour), qGreen(o.colour), qBlue(o.colour)), PickOutcome::How::DesktopPicker,
-                QString()};
-    case platform::PickOutcome::Cancelled:
-        return Cancelled();
-    case platform::PickOutcome::Failed:
-        break;
-    }
-    // Some desktops answer a picker closed without a click as one that
-    // failed without a word: taken as closed, and said.
-    if (o.endedWithoutColour)
-        return Cancelled(QStringLiteral("the desktop's colour picker ended without a colour"));
-    return CannotPick(QStringLiteral("the desktop's colour picker gave no colour: ") + o.message);
+    PickOutcome o = **answer;
+    o.origin = PickOrigin::Desktop;
+    if (o.kind == PickOutcome::Kind::Failed)
+        o.message = QStringLiteral("the desktop's colour picker gave no colour: ") + o.message;
+    return o;
 }
 
 // Where the desktop has no picker but lets its screen be read through a
@@ -141,7 +132,7 @@ PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod
                                                   : QStringLiteral("no screen cast: ") + *refused;
         return CannotPick(noPicker + QStringLiteral("; ") + cast);
     }
-    return PickWithOverlay(method, writer);
+    return PickWithOverlay(method, writer, live.OverlayOrigin());
 }
 
 PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds wait)
@@ -192,18 +183,18 @@ PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::ch
         return PickOnWaylandDesktop(method, writer, desktopWait);
     if (!platform::Screen().Live())
         return CannotPick(QStringLiteral("the screen cannot be read here"));
-    return PickWithOverlay(method, writer);
+    return PickWithOverlay(method, writer, PickOrigin::Overlay);
 }
 
 int EndPick(const PickOutcome& outcome, const PickRequest& request)
 {
-    if (!outcome.Picked()) {
-        if (outcome.how == PickOutcome::How::CannotPick) {
-            Say(QStringLiteral("cannot pick: ") + outcome.why);
-            return exit_status::kCannotPick;
-        }
-        if (!outcome.why.isEmpty())
-            Say(outcome.why);
+    if (outcome.kind == PickOutcome::Kind::Failed) {
+        Say(QStringLiteral("cannot pick: ") + outcome.message);
+        return exit_status::kCannotPick;
+    }
+    if (outcome.kind == PickOutcome::Kind::Cancelled) {
+        if (!outcome.message.isEmpty())
+            Say(outcome.message);
         return exit_status::kCancelled;
     }
     // Every colour the command picks comes through here. It is kept first,
@@ -212,7 +203,7 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
     // pick.
     const std::string text = request.writer.Write(outcome.colour);
     // A history that cannot be written is said, and the pick still counts.
-    if (const history::Result kept = history::Add(outcome.colour, history::How::Command); !kept)
+    if (const history::Result kept = history::Add(outcome.colour, PickOrigin::Command); !kept)
         Say(kept.message);
     int status = exit_status::kOk;
     if (request.copy) {

@@ -12,6 +12,7 @@
 #include "app/SamplingMethod.h"
 #include "colour/ColorTemplate.h"
 #include "colour/ColorTypes.h"
+#include "platform/PickOutcome.h"
 
 class QImage;
 class QPoint;
@@ -22,26 +23,6 @@ struct PickRequest {
     std::optional<SamplingMethod> method; // none: the stored one
     bool copy = false;                    // the text also left on the clipboard
 };
-
-// How a pick ended: the one record of it, read by EndPick.
-struct PickOutcome {
-    enum class How {
-        Overlay,       // clicked on the overlay
-        DesktopPicker, // clicked in the desktop's own colour picker
-        Cancelled,     // Escape on the overlay, or the desktop's picker closed
-        CannotPick,    // nothing to pick with
-    };
-    TColor colour = clNone; // when picked
-    How how = How::Cancelled;
-    // CannotPick: why, in words for the user. Cancelled: what the desktop
-    // said, when it could not tell a closed picker from a failed one.
-    QString why;
-
-    // Whether a colour was taken: by a click on the overlay or in the
-    // desktop's picker.
-    bool Picked() const { return how == How::Overlay || how == How::DesktopPicker; }
-};
-
 
 // How long the command waits on the desktop (its picker up, the user asked
 // to share the screen) before it gives up: far beyond any user choosing a
@@ -56,13 +37,14 @@ int RunPickCommand(char* program, const PickRequest& request);
 // The pick itself, on an application object that exists: on the overlay
 // with `method`, the loupe writing the colour with `writer`; or through the
 // desktop.
-PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer,
+platform::PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer,
                        std::chrono::milliseconds desktopWait = kDesktopAnswerWait);
 
 // Ends every pick of the command: keeps the colour in the history and, when
 // asked, its text on the clipboard, then prints the text and a line feed; or
-// says why there is no colour. Returns the exit status.
-int EndPick(const PickOutcome& outcome, const PickRequest& request);
+// says why there is no colour (Failed: nothing to pick with). Returns the
+// exit status.
+int EndPick(const platform::PickOutcome& outcome, const PickRequest& request);
 
 // The colour a pick at `at` takes from the overlay's snapshot (physical
 // pixels, its top-left pixel at `origin`): the pixel, or the average of the

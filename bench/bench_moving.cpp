@@ -21,7 +21,7 @@
 
 #include "app/HuelarkMain.h"
 #include "bench/BenchMain.h"
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 #include "platform/ScreenSource.h"
 
 namespace {
@@ -63,8 +63,8 @@ QImage Pattern()
 
 void MovingTick(benchmark::State& state, bool circle)
 {
-    auto fake = std::make_unique<platform::FakeScreenSource>(Pattern(), QPoint(100, 100));
-    platform::FakeScreenSource* screen = fake.get();
+    auto fake = std::make_unique<testsupport::FakeScreenSource>(Pattern(), QPoint(100, 100));
+    testsupport::FakeScreenSource* screen = fake.get();
     platform::SetScreen(std::move(fake));
     {
         TMainForm form;

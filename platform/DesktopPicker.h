@@ -2,26 +2,16 @@
 // The desktop's own colour picker, for desktops that let no program read the
 // screen (Wayland sessions): the user clicks a colour in the desktop's picker
 // and the program is told the colour.
-#include <QRgb>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+#include "platform/PickOutcome.h"
+
 class QWidget;
 
 namespace platform {
-
-struct PickOutcome {
-    enum Kind { Picked, Cancelled, Failed };
-    Kind kind = Failed;
-    QRgb colour = 0;  // when Picked
-    QString message;  // when Failed: what went wrong, in words for the user
-    // When Failed: the desktop's picker ended without a colour and without
-    // saying why, which is how some desktops answer a picker closed without
-    // a click (xdg-desktop-portal-wlr does).
-    bool endedWithoutColour = false;
-};
 
 class DesktopPicker {
 public:

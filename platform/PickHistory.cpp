@@ -99,7 +99,7 @@ bool MakeFolders(const QString& folder, const QString& mustExist, QString& why)
 
 } // namespace
 
-const char* HowWord(How how) { return kWords[int(how)]; }
+const char* HowWord(platform::PickOrigin how) { return kWords[int(how)]; }
 
 QByteArray LineOf(const Pick& pick)
 {
@@ -127,7 +127,7 @@ std::optional<Pick> PickOf(QByteArrayView line)
     const QByteArrayView word = line.sliced(29);
     for (int h = 0; h < 4; ++h)
         if (word == kWords[h])
-            return Pick{RGBColor(std::uint8_t(*rgb >> 16), std::uint8_t(*rgb >> 8), std::uint8_t(*rgb)), How(h), *time};
+            return Pick{RGBColor(std::uint8_t(*rgb >> 16), std::uint8_t(*rgb >> 8), std::uint8_t(*rgb)), platform::PickOrigin(h), *time};
     return std::nullopt;
 }
 
@@ -299,7 +299,7 @@ Result PickHistory::Clear()
                    [](const QByteArray& line) { return PickOf(line).has_value(); });
 }
 
-Result Add(TColor colour, How how, const QDateTime& time)
+Result Add(TColor colour, platform::PickOrigin how, const QDateTime& time)
 {
     return PickHistory().Add(Pick{colour, how, time.toSecsSinceEpoch()});
 }

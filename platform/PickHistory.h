@@ -39,22 +39,17 @@
 #include <vector>
 
 #include "colour/ColorTypes.h"
+#include "platform/PickOutcome.h"
 
 namespace history {
 
-enum class How {
-    Overlay, // the window's overlay, over a screen read directly
-    Desktop, // the desktop's own colour picker
-    Cast,    // the window's overlay, over a screen cast (Wayland)
-    Command, // `tinquor --pick`
-};
-
-// The word of the file: "overlay", "desktop", "cast", "command".
-const char* HowWord(How how);
+// The word of the file for each way of reading: "overlay", "desktop",
+// "cast", "command".
+const char* HowWord(platform::PickOrigin how);
 
 struct Pick {
     TColor colour = 0;
-    How how = How::Overlay;
+    platform::PickOrigin how = platform::PickOrigin::Overlay;
     std::int64_t time = 0; // seconds since 1970-01-01T00:00:00Z
     friend bool operator==(const Pick&, const Pick&) = default;
     QDateTime Time() const { return QDateTime::fromSecsSinceEpoch(time, Qt::UTC); }
@@ -107,6 +102,6 @@ private:
 // What a pick that has just ended calls, the window's and `tinquor --pick`'s
 // alike: the pick is in the user's history file when this returns ok; else
 // the message says why it is not kept (the pick itself still stands).
-Result Add(TColor colour, How how, const QDateTime& time = QDateTime::currentDateTimeUtc());
+Result Add(TColor colour, platform::PickOrigin how, const QDateTime& time = QDateTime::currentDateTimeUtc());
 
 } // namespace history

@@ -65,7 +65,7 @@ public:
     void Pick(const QString& parentWindow, std::function<void(const PickOutcome&)> done) override
     {
         if (requests_.Waiting()) {
-            QTimer::singleShot(0, &requests_, [done] { done({PickOutcome::Failed, 0, QStringLiteral("it is already up")}); });
+            QTimer::singleShot(0, &requests_, [done] { done(PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("it is already up"))); });
             return;
         }
         requests_.Call(kScreenshot, QStringLiteral("PickColor"), {parentWindow}, {}, deadlines_.dialog,
@@ -79,15 +79,21 @@ private:
     static PickOutcome Outcome(uint response, const QVariantMap& results, const QString& error)
     {
         if (!error.isEmpty())
-            return {PickOutcome::Failed, 0, error};
+            return PickOutcome::Failure(PickOrigin::Desktop, error);
         if (response == 1)
-            return {PickOutcome::Cancelled, 0, QString()};
+            return PickOutcome::Cancel(PickOrigin::Desktop);
+        // "Ended in some other way" without a word is how some desktops
+        // answer a picker closed without a click (xdg-desktop-portal-wlr
+        // does): a cancel, and said.
+        if (response == 2)
+            return PickOutcome::Cancel(PickOrigin::Desktop,
+                                       QStringLiteral("the desktop's colour picker ended without a colour"));
         if (response != 0)
-            return {PickOutcome::Failed, 0, QStringLiteral("it ended without one (code %1)").arg(response), true};
+            return PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("it ended without one (code %1)").arg(response));
         const std::optional<QRgb> colour = ColourFromPortalResults(results);
         if (!colour)
-            return {PickOutcome::Failed, 0, QStringLiteral("its answer held none")};
-        return {PickOutcome::Picked, *colour, QString()};
+            return PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("its answer held none"));
+        return PickOutcome::Taken(RGBColor(qRed(*colour), qGreen(*colour), qBlue(*colour)), PickOrigin::Desktop);
     }
 
     PortalRequests requests_;

@@ -2,6 +2,7 @@
 // The desktop's colour picker behind the portal's
 // org.freedesktop.portal.Screenshot.PickColor, over D-Bus.
 #include <QDBusConnection>
+#include <QRgb>
 #include <QVariantMap>
 
 #include <memory>

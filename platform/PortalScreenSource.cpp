@@ -82,6 +82,7 @@ public:
     }
 
     bool CanAskToGoLive() const override { return true; }
+    bool ThroughCast() const override { return true; }
 
     void AskToGoLive(const QString& parentWindow, std::function<void(bool, const QString&)> done) override
     {

@@ -41,6 +41,9 @@ public:
         (void)parentWindow;
         done(false, QStringLiteral("this desktop cannot be asked"));
     }
+    // Whether what it reads comes from a screen cast, not from the screen
+    // itself.
+    virtual bool ThroughCast() const { return false; }
     // Why a source that was live is no longer; empty while it is.
     virtual QString WhyNotLive() const { return QString(); }
 

@@ -9,7 +9,7 @@
 
 #include "app/HuelarkMain.h"
 #include "platform/DesktopPicker.h"
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 #include "platform/SettingsStore.h"
 
 class AppTest : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
         qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
         QImage img(1024, 768, QImage::Format_RGB32);
         img.fill(qRgb(10, 20, 30));
-        auto fake = std::make_unique<platform::FakeScreenSource>(img, QPoint(500, 400));
+        auto fake = std::make_unique<testsupport::FakeScreenSource>(img, QPoint(500, 400));
         screen_ = fake.get();
         platform::SetScreen(std::move(fake));
     }
@@ -64,6 +64,6 @@ protected:
 
     QTemporaryDir config_;
     QTemporaryDir state_; // the history of picks
-    platform::FakeScreenSource* screen_ = nullptr;
+    testsupport::FakeScreenSource* screen_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 };

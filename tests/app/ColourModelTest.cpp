@@ -96,7 +96,7 @@ TEST(ColourModel, EveryReadIsToldAndAPickCarriesTheEditorsColour)
 
     QSignalSpy picks(&m, &TColourModel::Picked);
     m.SetEditor(RGBColor(7, 8, 9));
-    m.TellPicked(TColourModel::Origin::DesktopPick);
+    m.TellPicked(platform::PickOrigin::Desktop);
     ASSERT_EQ(picks.count(), 1);
     EXPECT_EQ(picks[0][0].value<TColor>(), RGBColor(7, 8, 9));
 }

@@ -13,8 +13,10 @@
 #include "app/Controls.h"
 #include "app/CustomFormatDialog.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FakeDesktopPicker.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -153,25 +155,17 @@ TEST_F(CopyAs, ACustomTemplateShowsItsTextOrItsErrorAsItIsTypedAndBecomesAnItem)
 TEST_F(CopyAs, CopyEachPickCopiesThePickedColourInTheFormatLastChosen)
 {
     // A pick through the desktop's picker, which the test answers.
-    struct Picker : platform::DesktopPicker {
-        void Probe(std::function<void(bool, const QString&)> done) override { done(true, QString()); }
-        void Pick(const QString&, std::function<void(const platform::PickOutcome&)> done) override
-        {
-            pick = std::move(done);
-        }
-        std::function<void(const platform::PickOutcome&)> pick;
-    };
-    auto picker = std::make_unique<Picker>();
-    Picker* desktop = picker.get();
+    auto picker = std::make_unique<testsupport::FakeDesktopPicker>();
+    testsupport::FakeDesktopPicker* desktop = picker.get();
     platform::SetDesktopPicker(std::move(picker));
     platform::SetScreen(platform::CreateNoScreenSource());
 
     auto pickThrough = [&](TMainForm& f, QRgb colour) {
+        // The window asks whether the desktop has a picker once per start.
+        if (auto probe = std::exchange(desktop->probe, nullptr))
+            probe(true, QString());
         f.suiButton1->click();
-        ASSERT_TRUE(desktop->pick);
-        auto done = std::move(desktop->pick);
-        desktop->pick = nullptr;
-        done({platform::PickOutcome::Picked, colour, QString()});
+        desktop->Answer(platform::PickOutcome::Kind::Picked, colour);
     };
     {
         TMainForm& f = Form();

@@ -111,7 +111,7 @@ protected:
         if (rows.size())
             w.List->setCurrentItem(w.List->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
     }
-    static void Pick(TMainForm& f, TColor c, TColourModel::Origin how = TColourModel::Origin::OverlayPick)
+    static void Pick(TMainForm& f, TColor c, platform::PickOrigin how = platform::PickOrigin::Overlay)
     {
         f.Model().SetEditor(c);
         f.Model().TellPicked(how);
@@ -136,17 +136,13 @@ TEST_F(History, EveryPickThatEndsInTheWindowIsKeptWithHowItWasPicked)
     f.TrackR->setValue(200);
     f.Model().SetSample(RGBColor(1, 2, 3), TColourModel::Origin::Live);
     f.PickTmrTimer();
-    Pick(f, RGBColor(255, 0, 0), TColourModel::Origin::DesktopPick);
+    Pick(f, RGBColor(255, 0, 0), platform::PickOrigin::Desktop);
     Pick(f, RGBColor(255, 0, 0)); // the same again: kept once, its time and way renewed
     EXPECT_EQ(Kept(), "#2E8B57 overlay | #FF0000 overlay");
+    Pick(f, RGBColor(0, 0, 255), platform::PickOrigin::Cast);
+    EXPECT_EQ(Kept(), "#2E8B57 overlay | #FF0000 overlay | #0000FF cast");
     const QDateTime when = QDateTime::fromString(QString::fromLatin1(Text().left(20)), Qt::ISODate);
     EXPECT_LE(std::abs(when.secsTo(QDateTime::currentDateTimeUtc())), 5) << "kept with the time it ended";
-
-    // An overlay pick in a Wayland session reads the screen cast.
-    EXPECT_EQ(HowOfPick(TColourModel::Origin::OverlayPick, true), history::How::Cast);
-    EXPECT_EQ(HowOfPick(TColourModel::Origin::OverlayPick, false), history::How::Overlay);
-    EXPECT_EQ(HowOfPick(TColourModel::Origin::DesktopPick, true), history::How::Desktop);
-    EXPECT_EQ(HowOfPick(TColourModel::Origin::DesktopPick, false), history::How::Desktop);
 }
 
 // How many pixels of the image are exactly `colour`.
@@ -238,7 +234,7 @@ TEST_F(History, TheWindowShowsThePicksNewestFirstAndFollowsTheFile)
     Select(w, {1});
     Pick(f, RGBColor(46, 139, 87));
     EXPECT_EQ(Rows(w).substr(0, 16), "rgb(46, 139, 87)");
-    ASSERT_TRUE(history::Add(RGBColor(10, 20, 30), history::How::Command));
+    ASSERT_TRUE(history::Add(RGBColor(10, 20, 30), platform::PickOrigin::Command));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows(w).rfind("rgb(10, 20, 30)", 0) == 0; }, 5000));
     EXPECT_EQ(w.List->topLevelItemCount(), 5);
     ASSERT_EQ(w.SelectedPicks().size(), 1u) << "the selection stays with its pick";

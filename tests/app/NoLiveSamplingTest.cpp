@@ -19,33 +19,12 @@
 #include "sampling/ScreenWin.h"
 #include "sampling/qvDeskPickerButton.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FakeDesktopPicker.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A desktop picker the test answers for the desktop.
-class FakeDesktopPicker : public platform::DesktopPicker {
-public:
-    void Probe(std::function<void(bool, const QString&)> done) override { probe = std::move(done); }
-    void Pick(const QString& parentWindow, std::function<void(const platform::PickOutcome&)> done) override
-    {
-        ++picks;
-        parent = parentWindow;
-        pick = std::move(done);
-    }
-    void Answer(platform::PickOutcome::Kind kind, QRgb colour = 0, const QString& message = QString())
-    {
-        ASSERT_TRUE(pick);
-        auto done = std::move(pick);
-        pick = nullptr;
-        done({kind, colour, message});
-    }
-
-    std::function<void(bool, const QString&)> probe;
-    std::function<void(const platform::PickOutcome&)> pick;
-    QString parent;
-    int picks = 0;
-};
+using testsupport::FakeDesktopPicker;
 
 class NoLiveSamplingTest : public AppTest {
 protected:
@@ -153,7 +132,7 @@ TEST_F(NoLiveSamplingTest, APickThroughTheDesktopsPickerIsTakenAsAPick)
     f.suiButton1->click();
     EXPECT_EQ(picker_->picks, 1);
 
-    picker_->Answer(platform::PickOutcome::Picked, qRgb(200, 100, 50));
+    picker_->Answer(platform::PickOutcome::Kind::Picked, qRgb(200, 100, 50));
     const TColor P = RGBColor(200, 100, 50);
     EXPECT_FALSE(f.DesktopPickerUp());
     EXPECT_TRUE(f.suiButton1->isEnabled());
@@ -197,13 +176,13 @@ TEST_F(NoLiveSamplingTest, ACancelledOrFailedPickChangesNoColour)
     const Shown before = Showing(f);
 
     f.suiButton1->click();
-    picker_->Answer(platform::PickOutcome::Cancelled);
+    picker_->Answer(platform::PickOutcome::Kind::Cancelled);
     EXPECT_EQ(Showing(f), before);
     EXPECT_TRUE(f.suiButton1->isEnabled());
 
     f.suiButton1->click();
     ASSERT_EQ(picker_->picks, 2);
-    picker_->Answer(platform::PickOutcome::Failed, 0, "it ended without one (code 2)");
+    picker_->Answer(platform::PickOutcome::Kind::Failed, 0, "it ended without one (code 2)");
     Shown after = Showing(f);
     EXPECT_EQ(after.info, "The desktop's colour picker gave no colour: it ended without one (code 2)");
     after.info = before.info;
@@ -217,49 +196,14 @@ TEST_F(NoLiveSamplingTest, AnAnswerAfterTheWindowHasGoneIsDropped)
     f.suiButton1->click();
     ASSERT_TRUE(picker_->pick);
     form_.reset();
-    picker_->Answer(platform::PickOutcome::Picked, qRgb(1, 2, 3));
+    picker_->Answer(platform::PickOutcome::Kind::Picked, qRgb(1, 2, 3));
 }
 
 } // namespace
 
 namespace {
 
-// A screen that reads only once the desktop has agreed (a screen cast), with
-// the test answering for the desktop.
-class CastScreen : public platform::FakeScreenSource {
-public:
-    using FakeScreenSource::FakeScreenSource;
-    bool Live() const override { return live; }
-    bool CanAskToGoLive() const override { return true; }
-    void AskToGoLive(const QString& parentWindow, std::function<void(bool, const QString&)> done) override
-    {
-        ++asks;
-        parent = parentWindow;
-        answer = std::move(done);
-    }
-    QString WhyNotLive() const override { return why; }
-    LiveState State() const override { return state ? *state : FakeScreenSource::State(); }
-    void Answer(bool agreed, const QString& refusal = "the screen cast was not allowed")
-    {
-        ASSERT_TRUE(answer);
-        auto done = std::move(answer);
-        answer = nullptr;
-        done(agreed, agreed ? QString() : refusal);
-    }
-    // Where the cast stands, as the screen-cast source tells it.
-    void Stand(LiveState s, const QString& reason = QString())
-    {
-        state = s;
-        live = s == LiveState::Live;
-        why = reason;
-    }
-
-    std::optional<LiveState> state;
-    bool live = false;
-    int asks = 0;
-    QString parent, why;
-    std::function<void(bool, const QString&)> answer;
-};
+using LiveState = platform::ScreenSource::LiveState;
 
 class ScreenCastTest : public NoLiveSamplingTest {
 protected:
@@ -268,21 +212,22 @@ protected:
         NoLiveSamplingTest::SetUp();
         QImage img(1024, 768, QImage::Format_RGB32);
         img.fill(qRgb(200, 100, 50));
-        auto cast = std::make_unique<CastScreen>(img, QPoint(300, 200));
+        auto cast = std::make_unique<testsupport::FakeScreenSource>(img, QPoint(300, 200));
+        cast->ActAsCast();
         cast_ = cast.get();
         platform::SetScreen(std::move(cast));
     }
     // The window once it has asked the desktop, at start.
     TMainForm& Asked()
     {
+        const int before = cast_->Asks();
         TMainForm& f = FormWithPicker(true);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return cast_->asks == 1; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cast_->Asks() == before + 1; }, 2000));
         return f;
     }
     // The window once it has followed the cast and the desktop has ended it.
     TMainForm& StoppedAfterFollowing()
     {
-        using LiveState = platform::ScreenSource::LiveState;
         TMainForm& f = Asked();
         cast_->Answer(true);
         cast_->Stand(LiveState::Live);
@@ -292,7 +237,7 @@ protected:
         EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
         return f;
     }
-    CastScreen* cast_ = nullptr;
+    testsupport::FakeScreenSource* cast_ = nullptr;
 };
 
 TEST_F(ScreenCastTest, TheWindowAsksAtStartAndFollowsOnceThePicturesCome)
@@ -303,7 +248,7 @@ TEST_F(ScreenCastTest, TheWindowAsksAtStartAndFollowsOnceThePicturesCome)
     f.PickTmrTimer();
     EXPECT_EQ(f.LabelNetscapeColor->text(), QString(TMainForm::NoLiveSamplingText()))
         << "agreed, but no picture has come yet";
-    cast_->live = true;
+    cast_->Stand(LiveState::Live);
     f.PickTmrTimer();
     const TColor P = RGBColor(200, 100, 50);
     EXPECT_EQ(f.MagPnl->Color(), P);
@@ -323,7 +268,7 @@ TEST_F(ScreenCastTest, RefusedTheWindowPicksThroughTheDesktopsPicker)
     EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The screen cast was not allowed") << "the line's hint tells why";
     f.suiButton1->click();
     EXPECT_EQ(picker_->picks, 1);
-    EXPECT_EQ(cast_->asks, 1) << "a refusal is not asked again at every press";
+    EXPECT_EQ(cast_->Asks(), 1) << "a refusal is not asked again at every press";
 }
 
 TEST_F(ScreenCastTest, TheEndOfTheCastIsNoticedAfterAPickToo)
@@ -332,11 +277,10 @@ TEST_F(ScreenCastTest, TheEndOfTheCastIsNoticedAfterAPickToo)
     // and notices.
     TMainForm& f = Asked();
     cast_->Answer(true);
-    cast_->live = true;
+    cast_->Stand(LiveState::Live);
     f.PickTmrTimer();
     f.Timer1Timer();
-    cast_->live = false;
-    cast_->why = "the desktop ended the screen cast";
+    cast_->Stand(LiveState::Off, "the desktop ended the screen cast");
     f.Timer1Timer();
     EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
     EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The desktop ended the screen cast");
@@ -347,11 +291,10 @@ TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
 {
     TMainForm& f = Asked();
     cast_->Answer(true);
-    cast_->live = true;
+    cast_->Stand(LiveState::Live);
     f.PickTmrTimer();
 
-    cast_->live = false;
-    cast_->why = "the desktop ended the screen cast";
+    cast_->Stand(LiveState::Off, "the desktop ended the screen cast");
     f.PickTmrTimer();
     EXPECT_EQ(f.LabelNetscapeColor->text(), TMainForm::LiveStoppedText());
     EXPECT_FALSE(f.Label5->isVisibleTo(&f)) << "the words are no readout";
@@ -363,19 +306,19 @@ TEST_F(ScreenCastTest, AStoppedCastIsToldAndThePickButtonAsksAgain)
     // The press asks the desktop again; refused, it picks through the
     // desktop's picker instead.
     f.suiButton1->click();
-    EXPECT_EQ(cast_->asks, 2);
+    EXPECT_EQ(cast_->Asks(), 2);
     EXPECT_EQ(picker_->picks, 0);
     cast_->Answer(false);
     EXPECT_EQ(picker_->picks, 1);
-    picker_->Answer(platform::PickOutcome::Cancelled);
+    picker_->Answer(platform::PickOutcome::Kind::Cancelled);
 
     // Asked again with a press of the pick button (whose mouse-up stops the
     // sampler) and agreed, it follows again.
     f.PickTmr->start();
     QTest::mouseClick(f.suiButton1, Qt::LeftButton);
-    EXPECT_EQ(cast_->asks, 3);
+    EXPECT_EQ(cast_->Asks(), 3);
     cast_->Answer(true);
-    cast_->live = true;
+    cast_->Stand(LiveState::Live);
     f.PickTmrTimer();
     EXPECT_TRUE(f.PickTmr->isActive());
     EXPECT_TRUE(f.Label5->isVisibleTo(&f));
@@ -392,8 +335,7 @@ TEST_F(ScreenCastTest, ADesktopPickWhileFollowingShowsThePickedColourInTheSwatch
     // block read (the pick button under the pointer) over the swatch.
     for (const int method : {0, 1}) {
         form_.reset();
-        cast_->live = false;
-        cast_->asks = 0;
+        cast_->Stand(LiveState::Off);
         picker_->picks = 0;
         StoreMethod(method);
         TMainForm& f = Asked();
@@ -401,12 +343,12 @@ TEST_F(ScreenCastTest, ADesktopPickWhileFollowingShowsThePickedColourInTheSwatch
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         f.LiveSource().SetDesktopPicksWhileFollowing(true);
         cast_->Answer(true);
-        cast_->live = true;
+        cast_->Stand(LiveState::Live);
         f.PickTmr->start();
         f.PickTmrTimer();
         f.suiButton1->click();
         ASSERT_EQ(picker_->picks, 1);
-        picker_->Answer(platform::PickOutcome::Picked, qRgb(20, 160, 150));
+        picker_->Answer(platform::PickOutcome::Kind::Picked, qRgb(20, 160, 150));
         EXPECT_FALSE(f.PickTmr->isActive()) << "the sampler stops with the pick";
         f.MagBox->repaint();
         EXPECT_EQ(QColor(f.MagBox->Canvas().pixel(24, 40)), QColor(20, 160, 150)) << method;
@@ -417,7 +359,6 @@ TEST_F(ScreenCastTest, ADesktopPickWhileFollowingShowsThePickedColourInTheSwatch
 
 TEST_F(ScreenCastTest, PicturesThatCannotBeReadPauseFollowingUntilOneCan)
 {
-    using LiveState = platform::ScreenSource::LiveState;
     TMainForm& f = Asked();
     cast_->Answer(true);
     cast_->Stand(LiveState::Live);
@@ -433,9 +374,9 @@ TEST_F(ScreenCastTest, PicturesThatCannotBeReadPauseFollowingUntilOneCan)
     EXPECT_EQ(f.MagPnl->Color(), RGBColor(back.red(), back.green(), back.blue())) << "no colour it did not read";
     // A press picks through the desktop's picker; it does not ask again.
     f.suiButton1->click();
-    EXPECT_EQ(cast_->asks, 1);
+    EXPECT_EQ(cast_->Asks(), 1);
     EXPECT_EQ(picker_->picks, 1);
-    picker_->Answer(platform::PickOutcome::Cancelled);
+    picker_->Answer(platform::PickOutcome::Kind::Cancelled);
 
     screen_ = cast_;
     SetPixel(300, 200, RGBColor(1, 2, 3));
@@ -447,11 +388,10 @@ TEST_F(ScreenCastTest, PicturesThatCannotBeReadPauseFollowingUntilOneCan)
 
 TEST_F(ScreenCastTest, ACastThatCannotDeliverFallsBackToTheDesktopsPickerAndSaysWhy)
 {
-    using LiveState = platform::ScreenSource::LiveState;
     // Stopped, asked again, agreed, and then nothing readable came.
     TMainForm& f = StoppedAfterFollowing();
     f.suiButton1->click();
-    ASSERT_EQ(cast_->asks, 2);
+    ASSERT_EQ(cast_->Asks(), 2);
     cast_->Answer(true);
     cast_->Stand(LiveState::Starting);
     f.PickTmrTimer();
@@ -462,7 +402,7 @@ TEST_F(ScreenCastTest, ACastThatCannotDeliverFallsBackToTheDesktopsPickerAndSays
     EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The screen cast sent no picture this program can read within 10 s");
     EXPECT_TRUE(f.suiButton1->isEnabled());
     f.suiButton1->click();
-    EXPECT_EQ(cast_->asks, 2) << "not asked again: it would end the same way";
+    EXPECT_EQ(cast_->Asks(), 2) << "not asked again: it would end the same way";
     EXPECT_EQ(picker_->picks, 1);
 }
 
@@ -470,16 +410,16 @@ TEST_F(ScreenCastTest, AnAskTheDesktopNeverAnsweredLeavesTheButtonWorking)
 {
     TMainForm& f = StoppedAfterFollowing();
     f.suiButton1->click();
-    ASSERT_EQ(cast_->asks, 2);
+    ASSERT_EQ(cast_->Asks(), 2);
     f.suiButton1->click();
-    EXPECT_EQ(cast_->asks, 2) << "one ask at a time";
+    EXPECT_EQ(cast_->Asks(), 2) << "one ask at a time";
     // The source gives up on the desktop and says so.
     cast_->Answer(false, "the desktop did not answer the request to share the screen within 30 s");
     EXPECT_EQ(f.LabelNetscapeColor->toolTip(), "The desktop did not answer the request to share the screen within 30 s");
     ASSERT_EQ(picker_->picks, 1) << "the desktop's picker is what is left, as after a refusal";
-    picker_->Answer(platform::PickOutcome::Cancelled);
+    picker_->Answer(platform::PickOutcome::Kind::Cancelled);
     f.suiButton1->click();
-    EXPECT_EQ(cast_->asks, 3) << "the button asks again";
+    EXPECT_EQ(cast_->Asks(), 3) << "the button asks again";
 }
 
 TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)
@@ -521,7 +461,7 @@ TEST_F(ScreenCastTest, ClosingTheWindowEndsAPickUnderWay)
     const testsupport::ScopedEnv wayland("XDG_SESSION_TYPE", "wayland");
     TMainForm& f = Asked();
     cast_->Answer(true);
-    cast_->live = true;
+    cast_->Stand(LiveState::Live);
     f.PickTmrTimer();
     f.show();
     bool overlayWasUp = false;

@@ -20,6 +20,9 @@
 
 namespace {
 
+using platform::PickOutcome;
+using Kind = platform::PickOutcome::Kind;
+
 QImage Picture(int w, int h, QRgb fill)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -76,23 +79,13 @@ public:
 };
 
 // A desktop whose screen can be read once the user agrees to share it.
-class CastScreen : public platform::FakeScreenSource {
-public:
-    using FakeScreenSource::FakeScreenSource;
-    bool agree = true;
-    bool Live() const override { return live_; }
-    bool CanAskToGoLive() const override { return true; }
-    void AskToGoLive(const QString&, std::function<void(bool, const QString&)> done) override
-    {
-        QTimer::singleShot(0, [this, done] {
-            live_ = agree;
-            done(agree, agree ? QString() : QStringLiteral("the user said no"));
-        });
-    }
-
-private:
-    bool live_ = false;
-};
+std::unique_ptr<testsupport::FakeScreenSource> CastScreen(const QImage& img, bool agree, QPoint cursor = {})
+{
+    auto cast = std::make_unique<testsupport::FakeScreenSource>(img, cursor);
+    cast->ActAsCast();
+    cast->AnswerAsks(agree);
+    return cast;
+}
 
 template <typename T>
 T* Find()
@@ -157,7 +150,8 @@ TEST_F(PickCommandTest, TheOverlayTakesTheBlockTheLoupeShows)
         Release(form, QPoint(300, 200));
     });
     EXPECT_TRUE(outcome.Picked());
-    EXPECT_EQ(outcome.how, PickOutcome::How::Overlay);
+    EXPECT_EQ(outcome.kind, Kind::Picked);
+    EXPECT_EQ(outcome.origin, platform::PickOrigin::Overlay);
     EXPECT_EQ(outcome.colour, average);
     EXPECT_EQ(Find<TLoupe>(), nullptr) << "the loupe goes with the overlay";
 }
@@ -169,31 +163,29 @@ TEST_F(PickCommandTest, EscapeCancels)
         form.FormKeyDown(key, Qt::NoModifier);
     });
     EXPECT_FALSE(outcome.Picked());
-    EXPECT_EQ(outcome.how, PickOutcome::How::Cancelled);
-    EXPECT_TRUE(outcome.why.isEmpty());
+    EXPECT_EQ(outcome.kind, Kind::Cancelled);
+    EXPECT_TRUE(outcome.message.isEmpty());
 }
 
 TEST_F(PickCommandTest, OnAWaylandDesktopTheDesktopsPickerAnswers)
 {
     testsupport::ScopedEnv wayland("XDG_SESSION_TYPE", "wayland");
-    using Kind = platform::PickOutcome::Kind;
     const struct Case {
         const char* name;
         std::optional<platform::PickOutcome> answer;
-        bool picked;
-        PickOutcome::How how;
+        Kind kind;
         TColor colour;
         const char* why;
     } cases[] = {
-        {"a colour", platform::PickOutcome{Kind::Picked, qRgb(200, 100, 50), {}}, true, PickOutcome::How::DesktopPicker,
+        {"a colour", PickOutcome::Taken(RGBColor(200, 100, 50), platform::PickOrigin::Desktop), Kind::Picked,
          RGBColor(200, 100, 50), ""},
-        {"closed", platform::PickOutcome{Kind::Cancelled, 0, {}}, false, PickOutcome::How::Cancelled, clNone, ""},
-        {"ended without a colour", platform::PickOutcome{Kind::Failed, 0, "it ended without one (code 2)", true},
-         false, PickOutcome::How::Cancelled, clNone, "the desktop's colour picker ended without a colour"},
-        {"failed", platform::PickOutcome{Kind::Failed, 0, "the portal went away"}, false,
-         PickOutcome::How::CannotPick, clNone, "the desktop's colour picker gave no colour: the portal went away"},
-        {"never answers", std::nullopt, false, PickOutcome::How::CannotPick, clNone,
-         "the desktop's colour picker gave no answer in 1 second"},
+        {"closed", PickOutcome::Cancel(platform::PickOrigin::Desktop), Kind::Cancelled, clNone, ""},
+        {"ended without a colour",
+         PickOutcome::Cancel(platform::PickOrigin::Desktop, "the desktop's colour picker ended without a colour"),
+         Kind::Cancelled, clNone, "the desktop's colour picker ended without a colour"},
+        {"failed", PickOutcome::Failure(platform::PickOrigin::Desktop, "the portal went away"), Kind::Failed, clNone,
+         "the desktop's colour picker gave no colour: the portal went away"},
+        {"never answers", std::nullopt, Kind::Failed, clNone, "the desktop's colour picker gave no answer in 1 second"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,10 +195,12 @@ TEST_F(PickCommandTest, OnAWaylandDesktopTheDesktopsPickerAnswers)
         platform::SetDesktopPicker(std::move(picker));
         const PickOutcome outcome = PickWhile(SamplingMethod::Average5x5, nullptr, std::chrono::seconds(1));
         EXPECT_EQ(p->picks, 1);
-        EXPECT_EQ(outcome.Picked(), c.picked);
-        EXPECT_EQ(outcome.how, c.how);
+        EXPECT_EQ(outcome.kind, c.kind);
+        if (c.kind == Kind::Picked) {
+            EXPECT_EQ(outcome.origin, platform::PickOrigin::Desktop);
+        }
         EXPECT_EQ(outcome.colour, c.colour);
-        EXPECT_EQ(outcome.why.toStdString(), c.why);
+        EXPECT_EQ(outcome.message.toStdString(), c.why);
     }
 }
 
@@ -220,25 +214,23 @@ TEST_F(PickCommandTest, WithoutTheDesktopsPickerThroughAScreenCastOrNot)
 
     // A desktop whose screen cannot be read either.
     PickOutcome outcome = PickWhile(SamplingMethod::SinglePixel, nullptr);
-    EXPECT_EQ(outcome.how, PickOutcome::How::CannotPick);
-    EXPECT_EQ(outcome.why, "the desktop portal offers no colour picker");
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.message, "the desktop portal offers no colour picker");
 
     // One that shares its screen: the overlay over the cast's pictures.
     QImage img = Picture(640, 480, qRgb(10, 20, 30));
     img.setPixel(123, 45, qRgb(1, 222, 3));
-    platform::SetScreen(std::make_unique<CastScreen>(img, QPoint(5, 5)));
+    platform::SetScreen(CastScreen(img, true, QPoint(5, 5)));
     outcome = PickWhile(SamplingMethod::SinglePixel, [](TScreenForm& form, TLoupe&) { Release(form, {123, 45}); });
     EXPECT_TRUE(outcome.Picked());
-    EXPECT_EQ(outcome.how, PickOutcome::How::Overlay);
+    EXPECT_EQ(outcome.origin, platform::PickOrigin::Cast) << "the screen cast said how it read";
     EXPECT_EQ(outcome.colour, RGBColor(1, 222, 3));
 
     // One whose user does not share it.
-    auto refusing = std::make_unique<CastScreen>(img);
-    refusing->agree = false;
-    platform::SetScreen(std::move(refusing));
+    platform::SetScreen(CastScreen(img, false));
     outcome = PickWhile(SamplingMethod::SinglePixel, nullptr);
-    EXPECT_EQ(outcome.how, PickOutcome::How::CannotPick);
-    EXPECT_EQ(outcome.why, "the desktop portal offers no colour picker; no screen cast: the user said no");
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.message, "the desktop portal offers no colour picker; no screen cast: the user said no");
 }
 
 TEST_F(PickCommandTest, TheStoredMethodIsReadAndNeverWritten)

@@ -1,10 +1,10 @@
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using platform::FakeScreenSource;
+using testsupport::FakeScreenSource;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "tests/support/TestSupport.h"
 
-using history::How;
+using How = platform::PickOrigin;
 using history::Pick;
 
 namespace {

@@ -227,17 +227,20 @@ TEST_F(PortalPickerTest, EachAnswerBecomesItsOutcome)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const AnswerCase cases[] = {
-        {"channels round to the nearest", 0, std::array{0.5, 0.2, 1.0}, platform::PickOutcome::Picked, qRgb(128, 51, 255)},
-        {"just under a half rounds down", 0, std::array{100.49 / 255, 0.0, 254.51 / 255}, platform::PickOutcome::Picked,
+        {"channels round to the nearest", 0, std::array{0.5, 0.2, 1.0}, platform::PickOutcome::Kind::Picked, qRgb(128, 51, 255)},
+        {"just under a half rounds down", 0, std::array{100.49 / 255, 0.0, 254.51 / 255}, platform::PickOutcome::Kind::Picked,
          qRgb(100, 0, 255)},
-        {"a hair outside 0..1 is still the end", 0, std::array{-1e-9, 1.0 + 1e-9, 0.0}, platform::PickOutcome::Picked,
+        {"a hair outside 0..1 is still the end", 0, std::array{-1e-9, 1.0 + 1e-9, 0.0}, platform::PickOutcome::Kind::Picked,
          qRgb(0, 255, 0)},
-        {"cancelled", 1, std::nullopt, platform::PickOutcome::Cancelled, 0},
-        {"cancelled with a colour still cancels", 1, std::array{0.5, 0.5, 0.5}, platform::PickOutcome::Cancelled, 0},
-        {"the picker failed", 2, std::nullopt, platform::PickOutcome::Failed, 0},
-        {"a pick without a colour", 0, std::nullopt, platform::PickOutcome::Failed, 0},
-        {"a channel beyond 1", 0, std::array{1.2, 0.0, 0.0}, platform::PickOutcome::Failed, 0},
-        {"a channel that is no number", 0, std::array{0.0, nan, 0.0}, platform::PickOutcome::Failed, 0},
+        {"cancelled", 1, std::nullopt, platform::PickOutcome::Kind::Cancelled, 0},
+        {"cancelled with a colour still cancels", 1, std::array{0.5, 0.5, 0.5}, platform::PickOutcome::Kind::Cancelled, 0},
+        // "Ended in some other way": how some desktops answer a picker closed
+        // without a click.
+        {"ended without a colour", 2, std::nullopt, platform::PickOutcome::Kind::Cancelled, 0},
+        {"an answer of no known kind", 3, std::nullopt, platform::PickOutcome::Kind::Failed, 0},
+        {"a pick without a colour", 0, std::nullopt, platform::PickOutcome::Kind::Failed, 0},
+        {"a channel beyond 1", 0, std::array{1.2, 0.0, 0.0}, platform::PickOutcome::Kind::Failed, 0},
+        {"a channel that is no number", 0, std::array{0.0, nan, 0.0}, platform::PickOutcome::Kind::Failed, 0},
     };
     StartPortal(portal_.get());
     for (const AnswerCase& c : cases) {
@@ -249,14 +252,16 @@ TEST_F(PortalPickerTest, EachAnswerBecomesItsOutcome)
         const auto outcome = Pick();
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->kind, c.kind);
-        if (c.kind == platform::PickOutcome::Picked) {
-            EXPECT_EQ(outcome->colour, c.expected) << std::hex << outcome->colour;
+        if (c.kind == platform::PickOutcome::Kind::Picked) {
+            EXPECT_EQ(outcome->colour, RGBColor(qRed(c.expected), qGreen(c.expected), qBlue(c.expected)))
+                << std::hex << outcome->colour;
+            EXPECT_EQ(outcome->origin, platform::PickOrigin::Desktop);
         }
-        if (c.kind == platform::PickOutcome::Failed) {
+        if (c.kind == platform::PickOutcome::Kind::Failed) {
             EXPECT_FALSE(outcome->message.isEmpty());
         }
-        // Only the desktop's own "no colour" may be taken for a picker closed.
-        EXPECT_EQ(outcome->endedWithoutColour, c.response == 2);
+        // A cancel says why only where the desktop could not tell.
+        EXPECT_EQ(outcome->message.isEmpty(), c.kind != platform::PickOutcome::Kind::Failed && c.response != 2);
     }
     EXPECT_EQ(portal_->parentSeen, "x11:4a00007");
     EXPECT_FALSE(portal_->tokenSeen.isEmpty());
@@ -268,7 +273,7 @@ TEST_F(PortalPickerTest, AColourOfAnotherShapeIsNoColour)
     portal_->answer.results = {{"color", QVariant::fromValue(QString("#FF0000"))}};
     const auto outcome = Pick();
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Kind::Failed);
 }
 
 TEST_F(PortalPickerTest, APortalThatNamesItsOwnRequestIsStillHeard)
@@ -284,8 +289,8 @@ TEST_F(PortalPickerTest, APortalThatNamesItsOwnRequestIsStillHeard)
     QTest::qWait(300);
     portal_->SendAnswer();
     ASSERT_TRUE(WaitFor(outcome));
-    EXPECT_EQ(outcome->kind, platform::PickOutcome::Picked);
-    EXPECT_EQ(outcome->colour, qRgb(0, 0, 255));
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Kind::Picked);
+    EXPECT_EQ(outcome->colour, RGBColor(0, 0, 255));
 }
 
 TEST_F(PortalPickerTest, FailuresOfThePortalEndThePick)
@@ -295,7 +300,7 @@ TEST_F(PortalPickerTest, FailuresOfThePortalEndThePick)
     portal_->answer.replyError = true;
     auto refused = Pick();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(refused->kind, platform::PickOutcome::Kind::Failed);
     EXPECT_EQ(refused->message, "not allowed here");
 
     // Gone while its picker is up: no answer will ever come.
@@ -307,13 +312,13 @@ TEST_F(PortalPickerTest, FailuresOfThePortalEndThePick)
     EXPECT_FALSE(outcome);
     StopPortal();
     ASSERT_TRUE(WaitFor(outcome));
-    EXPECT_EQ(outcome->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(outcome->kind, platform::PickOutcome::Kind::Failed);
     EXPECT_EQ(outcome->message, "the desktop portal stopped");
 
     // Nothing there at all.
     auto absent = Pick();
     ASSERT_TRUE(absent);
-    EXPECT_EQ(absent->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(absent->kind, platform::PickOutcome::Kind::Failed);
 }
 
 TEST_F(PortalPickerTest, AnswersFindTheirOwnPick)
@@ -324,8 +329,8 @@ TEST_F(PortalPickerTest, AnswersFindTheirOwnPick)
     portal_->answer.results = ColourResults(0.0, 1.0, 0.0);
     const auto fast = Pick();
     ASSERT_TRUE(fast);
-    EXPECT_EQ(fast->kind, platform::PickOutcome::Picked);
-    EXPECT_EQ(fast->colour, qRgb(0, 255, 0));
+    EXPECT_EQ(fast->kind, platform::PickOutcome::Kind::Picked);
+    EXPECT_EQ(fast->colour, RGBColor(0, 255, 0));
 
     // Two pickers on one connection, both up: each answer goes to its own.
     portal_->answerAtOnce = false;
@@ -341,8 +346,8 @@ TEST_F(PortalPickerTest, AnswersFindTheirOwnPick)
     portal_->SendAnswerTo(portal_->paths[2], ColourResults(0.0, 0.0, 1.0));
     portal_->SendAnswerTo(portal_->paths[1], ColourResults(1.0, 0.0, 0.0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }, 5000));
-    EXPECT_EQ(first->colour, qRgb(255, 0, 0));
-    EXPECT_EQ(second->colour, qRgb(0, 0, 255));
+    EXPECT_EQ(first->colour, RGBColor(255, 0, 0));
+    EXPECT_EQ(second->colour, RGBColor(0, 0, 255));
 }
 
 TEST_F(PortalPickerTest, ASecondPickWhileTheFirstIsUpIsTurnedAway)
@@ -353,7 +358,7 @@ TEST_F(PortalPickerTest, ASecondPickWhileTheFirstIsUpIsTurnedAway)
     picker_->Pick("", [&](const platform::PickOutcome& o) { first = o; });
     const auto second = Pick();
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(second->kind, platform::PickOutcome::Kind::Failed);
     EXPECT_FALSE(first) << "the first pick is still waiting for the user";
     EXPECT_EQ(portal_->calls, 1);
 }
@@ -366,7 +371,7 @@ TEST_F(PortalPickerTest, APickerThatNeverAnswersIsGivenUpAndTakenDown)
     picker_ = platform::CreatePortalPicker(*client_, {1s, 5s, 10s});
     const auto given = Pick();
     ASSERT_TRUE(given);
-    EXPECT_EQ(given->kind, platform::PickOutcome::Failed);
+    EXPECT_EQ(given->kind, platform::PickOutcome::Kind::Failed);
     EXPECT_EQ(given->message, "it did not answer within 1 s");
     ASSERT_EQ(portal_->paths.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal_->requestObject.closed == QStringList{portal_->paths[0]}; }, 5000))
@@ -389,8 +394,8 @@ TEST_F(PortalPickerTest, APickerThatNeverAnswersIsGivenUpAndTakenDown)
     ASSERT_TRUE(WaitFor(next));
     QTest::qWait(50);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(next->kind, platform::PickOutcome::Picked);
-    EXPECT_EQ(next->colour, qRgb(0, 255, 0));
+    EXPECT_EQ(next->kind, platform::PickOutcome::Kind::Picked);
+    EXPECT_EQ(next->colour, RGBColor(0, 255, 0));
 }
 
 TEST_F(PortalPickerTest, AProbeThatNeverAnswersEnds)

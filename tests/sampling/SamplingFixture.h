@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 
 class SamplingTest : public ::testing::Test {
 protected:
@@ -42,11 +42,11 @@ protected:
         for (int y = 0; y < kScreenH; ++y)
             for (int x = 0; x < kScreenW; ++x)
                 img.setPixel(x, y, ScreenColour(x, y));
-        auto fake = std::make_unique<platform::FakeScreenSource>(img);
+        auto fake = std::make_unique<testsupport::FakeScreenSource>(img);
         screen_ = fake.get();
         platform::SetScreen(std::move(fake));
     }
     void TearDown() override { platform::SetScreen(nullptr); }
 
-    platform::FakeScreenSource* screen_ = nullptr;
+    testsupport::FakeScreenSource* screen_ = nullptr;
 };

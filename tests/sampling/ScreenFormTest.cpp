@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 #include "sampling/ScreenWin.h"
 #include "tests/sampling/SamplingFixture.h"
 #include "tests/support/TestSupport.h"

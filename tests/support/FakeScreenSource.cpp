@@ -1,6 +1,8 @@
-#include "platform/FakeScreenSource.h"
+#include "tests/support/FakeScreenSource.h"
 
-namespace platform {
+#include <QTimer>
+
+namespace testsupport {
 
 FakeScreenSource::FakeScreenSource(QImage screen, QPoint cursor)
     : screen_(std::move(screen).convertToFormat(QImage::Format_RGB32)), cursor_(cursor)
@@ -59,4 +61,42 @@ QImage FakeScreenSource::Grab(const QRect& rect)
     return out;
 }
 
-} // namespace platform
+void FakeScreenSource::ActAsCast()
+{
+    cast_ = true;
+    state_ = LiveState::Off;
+}
+
+void FakeScreenSource::AskToGoLive(const QString& parentWindow, std::function<void(bool, const QString&)> done)
+{
+    ++asks_;
+    parent_ = parentWindow;
+    answer_ = std::move(done);
+    if (autoAnswer_)
+        QTimer::singleShot(0, [this, agreed = *autoAnswer_] {
+            if (!answer_)
+                return;
+            Answer(agreed, QStringLiteral("the user said no"));
+            if (agreed)
+                Stand(LiveState::Live);
+        });
+}
+
+void FakeScreenSource::Stand(LiveState s, const QString& why)
+{
+    state_ = s;
+    why_ = why;
+}
+
+void FakeScreenSource::Answer(bool agreed, const QString& refusal)
+{
+    if (!answer_)
+        return;
+    auto done = std::move(answer_);
+    answer_ = nullptr;
+    if (agreed)
+        Stand(LiveState::Starting);
+    done(agreed, agreed ? QString() : refusal);
+}
+
+} // namespace testsupport

@@ -11,6 +11,9 @@
 
 #include "app/AppIcon.h"
 #include "app/Controls.h"
+#include "platform/Translation.h"
+
+using translation::Tr;
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, "About");
+        p.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, Tr("About", "About"));
         const QRect close = CloseBox();
         p.setPen(QPen(Qt::white, 1.5));
         p.setRenderHint(QPainter::Antialiasing);
@@ -114,13 +117,13 @@ void TAboutBox::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-const char* TAboutBox::NoticeText() { return "A screen colour picker, built with Qt 6."; }
+QString TAboutBox::NoticeText() { return Tr("About", "A screen colour picker, built with Qt 6."); }
 
 const char* TAboutBox::Address() { return "https://www.qt.io/"; }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle("About");
+    setWindowTitle(Tr("About", "About"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(404, 204);
     setMinimumSize(130, 50);
@@ -156,7 +159,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     URLLabelHan1 = new TURLLabel(Address(), suiForm1);
     URLLabelHan1->setGeometry(136, 136, 121, 14);
 
-    OKButton = new QPushButton("OK", suiForm1);
+    OKButton = new QPushButton(Tr("About", "OK"), suiForm1);
     OKButton->setGeometry(168, 168, 65, 23);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

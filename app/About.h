@@ -31,7 +31,7 @@ public:
     TURLLabel* URLLabelHan1 = nullptr;
     QPushButton* OKButton = nullptr;
 
-    static const char* NoticeText();
+    static QString NoticeText();
     static const char* Address();
 
 protected:

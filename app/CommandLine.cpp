@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,12 +20,39 @@
 #include "colour/ColorTemplate.h"
 #include "colour/Contrast.h"
 #include "platform/PickHistory.h"
+#include "platform/Translation.h"
+
+using translation::Tr;
 
 namespace {
 
 using exit_status::kFailed;
 using exit_status::kOk;
 using exit_status::kUsage;
+
+std::string S(const QString& text) { return text.toStdString(); }
+
+// `format` (a translated text) with %1, %2 ... replaced by `args` byte for
+// byte: what the user typed need not be UTF-8, and the line that echoes it
+// shows such bytes escaped, which a QString would have lost.
+std::string Fill(const QString& format, std::initializer_list<std::string_view> args)
+{
+    const std::string f = S(format);
+    std::string text;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const std::size_t n = i + 1 < f.size() ? std::size_t(f[i + 1] - '1') : args.size();
+        if (f[i] == '%' && n < args.size()) {
+            text += args.begin()[n];
+            ++i;
+        } else {
+            text += f[i];
+        }
+    }
+    return text;
+}
+
+// The --method names, as a message lists them.
+std::string Methods() { return MethodChoices(S(Tr("CommandLine", " or ", "before the last of a list: a, b or c"))); }
 
 // What the arguments asked for, checked against the tables below.
 struct Invocation {
@@ -45,7 +73,7 @@ struct Invocation {
 };
 
 // A command: the option that names it, its usage line, its one-line
-// description, the fewest and the most operands it takes (-1: no limit) and
+// description (in English, written translated), the fewest and the most operands it takes (-1: no limit) and
 // what runs it. A command is one row of kCommands and each of its options
 // one row of kOptions.
 struct Command {
@@ -74,18 +102,22 @@ int RunVersion(const Invocation&);
 
 constexpr Command kCommands[] = {
     {"--pick", "--pick [--format F] [--copy] [--method M]",
-     "pick one colour on the screen and print it in format F; with --copy also leave it on the clipboard; M is "
-     "<methods> (default: the window's setting)",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "pick one colour on the screen and print it in format F; with --copy also leave it on the "
+                       "clipboard; M is <methods> (default: the window's setting)"),
      0, 0, RunPick},
     {"--contrast", "--contrast COLOUR COLOUR",
-     "write the contrast ratio of two colours (WCAG 2.2) and the levels it passes", 2, 2,
-     RunContrast},
-    {"--convert", "--convert [--format F] [COLOUR...]", "write each COLOUR, or each line of standard input, in format F", 0,
-     -1, RunConvert},
-    {"--formats", "--formats", "list the formats, each with an example", 0, 0, RunFormats},
-    {"--help", "--help", "show this help", 0, 0, RunHelp},
-    {"--history", "--history [--format F]", "write the colours picked, newest first, in format F", 0, 0, RunHistory},
-    {"--version", "--version", "show the version", 0, 0, RunVersion},
+     QT_TRANSLATE_NOOP("CommandLine", "write the contrast ratio of two colours (WCAG 2.2) and the levels it passes"),
+     2, 2, RunContrast},
+    {"--convert", "--convert [--format F] [COLOUR...]",
+     QT_TRANSLATE_NOOP("CommandLine", "write each COLOUR, or each line of standard input, in format F"), 0, -1,
+     RunConvert},
+    {"--formats", "--formats", QT_TRANSLATE_NOOP("CommandLine", "list the formats, each with an example"), 0, 0,
+     RunFormats},
+    {"--help", "--help", QT_TRANSLATE_NOOP("CommandLine", "show this help"), 0, 0, RunHelp},
+    {"--history", "--history [--format F]",
+     QT_TRANSLATE_NOOP("CommandLine", "write the colours picked, newest first, in format F"), 0, 0, RunHistory},
+    {"--version", "--version", QT_TRANSLATE_NOOP("CommandLine", "show the version"), 0, 0, RunVersion},
 };
 
 constexpr Option kOptions[] = {
@@ -118,7 +150,7 @@ bool Applies(const Option& o, std::string_view command)
 std::string Usage()
 {
     constexpr std::size_t column = 31, width = 79;
-    std::string text = "Usage:\n";
+    std::string text = S(Tr("CommandLine", "Usage:")) + "\n";
     auto line = [&](std::string_view synopsis, std::string_view summary) {
         std::string l = "  tinquor";
         if (!synopsis.empty())
@@ -143,12 +175,12 @@ std::string Usage()
             summary.remove_prefix(std::min(summary.size(), take + 1));
         }
     };
-    line("", "open the window");
+    line("", S(Tr("CommandLine", "open the window")));
     for (const Command& c : kCommands) {
         // The choices a summary names come from the program's own list.
-        std::string summary(c.summary);
+        std::string summary = S(Tr("CommandLine", c.summary.data()));
         if (const std::size_t at = summary.find("<methods>"); at != std::string::npos)
-            summary.replace(at, 9, MethodChoices());
+            summary.replace(at, 9, Methods());
         line(c.synopsis, summary);
     }
     return text;
@@ -185,37 +217,37 @@ Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& arg
         const std::string_view name = arg.substr(0, equals);
         if (const Command* c = CommandNamed(name)) {
             if (equals != std::string_view::npos)
-                return Result::Error(std::string(name) + " takes no value");
+                return Result::Error(Fill(Tr("CommandLine", "%1 takes no value"), {name}));
             if (!inv.command.empty() && inv.command != c->name)
-                return Result::Error(std::string(inv.command) + " and " + std::string(c->name) + " do not go together");
+                return Result::Error(Fill(Tr("CommandLine", "%1 and %2 do not go together"), {inv.command, c->name}));
             inv.command = c->name;
             continue;
         }
         const Option* o = OptionNamed(name);
         if (!o)
-            return Result::Error("unknown option " + std::string(name));
+            return Result::Error(Fill(Tr("CommandLine", "unknown option %1"), {name}));
         if (inv.Value(o->name) || inv.Has(o->name))
-            return Result::Error(std::string(o->name) + " is given twice");
+            return Result::Error(Fill(Tr("CommandLine", "%1 is given twice"), {o->name}));
         if (o->value.empty()) {
             if (equals != std::string_view::npos)
-                return Result::Error(std::string(o->name) + " takes no value");
+                return Result::Error(Fill(Tr("CommandLine", "%1 takes no value"), {o->name}));
             inv.flags.push_back(o->name);
         } else if (equals != std::string_view::npos) {
             inv.values.emplace_back(o->name, arg.substr(equals + 1));
         } else if (i + 1 < args.size()) {
             inv.values.emplace_back(o->name, args[++i]);
         } else {
-            return Result::Error(std::string(o->name) + " needs a value (" + std::string(o->value) + ")");
+            return Result::Error(Fill(Tr("CommandLine", "%1 needs a value (%2)"), {o->name, o->value}));
         }
     }
     if (inv.command.empty()) {
         std::string names;
         for (const Command& c : kCommands)
             names += (names.empty() ? "" : ", ") + std::string(c.name);
-        return Result::Error("no command given (one of " + names + ")");
+        return Result::Error(Fill(Tr("CommandLine", "no command given (one of %1)"), {names}));
     }
     auto misplaced = [&](std::string_view option) -> Parsed<Invocation> {
-        return Result::Error(std::string(option) + " does not go with " + std::string(inv.command));
+        return Result::Error(Fill(Tr("CommandLine", "%1 does not go with %2"), {option, inv.command}));
     };
     for (const auto& v : inv.values)
         if (!Applies(*OptionNamed(v.first), inv.command))
@@ -225,9 +257,10 @@ Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& arg
             return misplaced(f);
     const Command& c = *CommandNamed(inv.command);
     if (c.maxOperands >= 0 && int(inv.operands.size()) > c.maxOperands)
-        return Result::Error("unexpected argument \"" + std::string(inv.operands[std::size_t(c.maxOperands)]) + "\"");
+        return Result::Error(Fill(Tr("CommandLine", "unexpected argument \"%1\""),
+                                    {inv.operands[std::size_t(c.maxOperands)]}));
     if (int(inv.operands.size()) < c.minOperands)
-        return Result::Error(std::string(c.name) + " needs " + std::to_string(c.minOperands) + " arguments");
+        return Result::Error(Fill(Tr("CommandLine", "%1 needs %n arguments", nullptr, c.minOperands), {c.name}));
     return Result::Ok(std::move(inv));
 }
 
@@ -291,14 +324,15 @@ int RunConvert(const Invocation& inv)
         return UsageError("--format: " + writer.error());
     Output out;
     bool bad = false;
-    auto fault = [&](const char* what, std::size_t number, const std::string& why) {
+    // `where` names the argument or the line, its number in %1.
+    auto fault = [&](const QString& where, std::size_t number, const std::string& why) {
         // What was written so far goes out first, so that a terminal shows
         // the message after the lines before it.
         out.Flush();
-        Error(std::string(what) + " " + std::to_string(number) + ": " + why);
+        Error(Fill(where, {std::to_string(number)}) + ": " + why);
         bad = true;
     };
-    auto convert = [&](std::string_view text, const char* what, std::size_t number) {
+    auto convert = [&](std::string_view text, const QString& what, std::size_t number) {
         const Parsed<TColor> colour = ReadColor(text);
         if (!colour)
             return fault(what, number, colour.error());
@@ -309,7 +343,7 @@ int RunConvert(const Invocation& inv)
 
     if (!inv.operands.empty()) {
         for (std::size_t i = 0; i < inv.operands.size() && !out.Failed(); ++i)
-            convert(inv.operands[i], "argument", i + 1);
+            convert(inv.operands[i], Tr("CommandLine", "argument %1"), i + 1);
         return out.End(bad ? kUsage : kOk);
     }
 
@@ -322,9 +356,10 @@ int RunConvert(const Invocation& inv)
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
         if (tooLong)
-            fault("line", line, "longer than " + std::to_string(kMaxLineBytes) + " bytes: skipped");
+            fault(Tr("CommandLine", "line %1"), line,
+                  Fill(Tr("CommandLine", "longer than %1 bytes: skipped"), {std::to_string(kMaxLineBytes)}));
         else if (text.find_first_not_of(" \t\f\v") != std::string_view::npos)
-            convert(text, "line", line); // a blank line is skipped
+            convert(text, Tr("CommandLine", "line %1"), line); // a blank line is skipped
         partial.clear();
         tooLong = false;
     };
@@ -365,7 +400,7 @@ int RunConvert(const Invocation& inv)
     if (readError) {
         out.Flush();
         if (!out.Failed())
-            Error(std::string("cannot read standard input: ") + std::strerror(readError));
+            Error(Fill(Tr("CommandLine", "cannot read standard input: %1"), {std::strerror(readError)}));
         return out.End(kFailed);
     }
     return out.End(bad ? kUsage : kOk);
@@ -380,7 +415,7 @@ int RunPick(const Invocation& inv)
     if (const std::string_view* name = inv.Value("--method")) {
         method = MethodNamed(*name);
         if (!method)
-            return UsageError("--method: unknown method \"" + std::string(*name) + "\" (" + MethodChoices() + ")");
+            return UsageError(Fill(Tr("CommandLine", "--method: unknown method \"%1\" (%2)"), {*name, Methods()}));
     }
     return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy")});
 }
@@ -392,7 +427,7 @@ int RunHistory(const Invocation& inv)
         return UsageError("--format: " + writer.error());
     history::PickHistory kept;
     if (kept.Path().isEmpty()) {
-        Error("no history is kept: neither XDG_STATE_HOME nor HOME names a folder");
+        Error(S(Tr("CommandLine", "no history is kept: neither XDG_STATE_HOME nor HOME names a folder")));
         return kOk;
     }
     std::vector<history::Pick> picks;
@@ -417,7 +452,7 @@ int RunContrast(const Invocation& inv)
         if (colour) {
             colours[i] = colour.value();
         } else {
-            Error("argument " + std::to_string(i + 1) + ": " + colour.error());
+            Error(Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)}) + ": " + colour.error());
             bad = true;
         }
     }
@@ -449,42 +484,47 @@ int RunHelp(const Invocation&)
         names += ' ';
         names += info.name;
     }
+    // Each paragraph is translated whole, wrapped as its language wraps it;
+    // the figures come from the constants the commands use.
+    const auto number = [](long long n) { return QString::number(n); };
     std::string text = Usage();
-    text += "\n"
-            "F is a format's name (default html) or a template: any text with placeholders\n"
-            "in braces, such as \"{r} {g} {b}\" or \"0x{RX}{GX}{BX}\".\n"
-            "\n"
-            "Formats:" + names + "\n"
-            "\n"
-            "Template placeholders (each number as its format writes it, without \"%\"):\n" +
-            TemplatePlaceholderHelp(33) +
-            "\n"
-            "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"
-            "\n"
-            "--pick picks as the window's pick button does, without the window: on X11\n"
-            "an overlay covers the monitors and a loupe beside the pointer shows what a\n"
-            "click takes (the arrow keys move the pointer by one pixel, ten with Shift;\n"
-            "Escape cancels); on Wayland desktops the desktop's own colour picker opens.\n"
-            "The text goes to standard output; with --copy the clipboard keeps it after\n"
-            "the command has ended, until something else is copied. Each pick is kept\n"
-            "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
-            "one a line, at most " + std::to_string(history::kMaxPicks) + ", which --history writes newest first.\n"
-            "\n"
-            "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
-            "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"
-            "\n"
-            "--convert skips blank lines; a line longer than " + std::to_string(kMaxLineBytes / 1024) +
-            " KiB is reported and skipped.\n"
-            "A command whose standard output fails says so and stops.\n"
-            "\n"
-            "Exit status: " + std::to_string(kOk) + " when all went well. " + std::to_string(kUsage) +
-            " for a usage error; a text that is not\n"
-            "a colour (the others are still converted). " + std::to_string(exit_status::kCannotPick) +
-            " for a pick that cannot be made (no\n"
-            "display, no way to read the screen); a picked colour that cannot be printed\n"
-            "(it is still kept), or kept on the clipboard (then it is still printed).\n" +
-            std::to_string(exit_status::kCancelled) + " for a pick cancelled, and " + std::to_string(kFailed) +
-            " when another command could not read or write.\n";
+    text += "\n";
+    text += S(Tr("CommandLine", "F is a format's name (default html) or a template: any text with placeholders\n"
+                                "in braces, such as \"{r} {g} {b}\" or \"0x{RX}{GX}{BX}\".\n"));
+    text += "\n";
+    text += Fill(Tr("CommandLine", "Formats:%1\n"), {names});
+    text += "\n";
+    text += S(Tr("CommandLine", "Template placeholders (each number as its format writes it, without \"%\"):\n"));
+    text += TemplatePlaceholderHelp(33);
+    text += "\n";
+    text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"));
+    text += "\n";
+    text += S(Tr("CommandLine",
+                 "--pick picks as the window's pick button does, without the window: on X11\n"
+                 "an overlay covers the monitors and a loupe beside the pointer shows what a\n"
+                 "click takes (the arrow keys move the pointer by one pixel, ten with Shift;\n"
+                 "Escape cancels); on Wayland desktops the desktop's own colour picker opens.\n"
+                 "The text goes to standard output; with --copy the clipboard keeps it after\n"
+                 "the command has ended, until something else is copied. Each pick is kept\n"
+                 "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
+                 "one a line, at most %1, which --history writes newest first.\n")
+                  .arg(number(history::kMaxPicks)));
+    text += "\n";
+    text += S(Tr("CommandLine", "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
+                                "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"));
+    text += "\n";
+    text += S(Tr("CommandLine", "--convert skips blank lines; a line longer than %1 KiB is reported and skipped.\n"
+                                "A command whose standard output fails says so and stops.\n")
+                  .arg(number(kMaxLineBytes / 1024)));
+    text += "\n";
+    text += S(Tr("CommandLine",
+                 "Exit status: %1 when all went well. %2 for a usage error; a text that is not\n"
+                 "a colour (the others are still converted). %3 for a pick that cannot be made (no\n"
+                 "display, no way to read the screen); a picked colour that cannot be printed\n"
+                 "(it is still kept), or kept on the clipboard (then it is still printed).\n"
+                 "%4 for a pick cancelled, and %5 when another command could not read or write.\n")
+                  .arg(number(kOk), number(kUsage), number(exit_status::kCannotPick), number(exit_status::kCancelled),
+                       number(kFailed)));
     return WriteWhole(text);
 }
 

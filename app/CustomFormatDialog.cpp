@@ -8,13 +8,16 @@
 
 #include "app/Settings.h"
 #include "colour/ColorTemplate.h"
+#include "platform/Translation.h"
+
+using translation::Tr;
 
 TCustomFormatDialog::TCustomFormatDialog(TColor example, const QString& text, QWidget* parent)
     : QDialog(parent), example_(example)
 {
-    setWindowTitle("Custom Format");
+    setWindowTitle(Tr("CustomFormat", "Custom Format"));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel("&Template, with placeholders such as {r} {g} {b}, {RX}{GX}{BX}, {rf} or {hsl.h}:", this);
+    auto* prompt = new QLabel(Tr("CustomFormat", "&Template, with placeholders such as {r} {g} {b}, {RX}{GX}{BX}, {rf} or {hsl.h}:"), this);
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
     TemplateEdit = new QLineEdit(text, this);
@@ -49,11 +52,11 @@ void TCustomFormatDialog::TemplateChanged()
     const bool keepable = settings::KeepsFormat(text);
     const bool ok = writer && !text.empty() && keepable;
     if (ok)
-        ExampleLbl->setText("Copies: " + QString::fromStdString(writer.value().Write(example_)));
+        ExampleLbl->setText(Tr("CustomFormat", "Copies: %1").arg(QString::fromStdString(writer.value().Write(example_))));
     else if (!keepable)
-        ExampleLbl->setText(QStringLiteral("The template is too long to be kept for the next start"));
+        ExampleLbl->setText(Tr("CustomFormat", "The template is too long to be kept for the next start"));
     else
-        ExampleLbl->setText(text.empty() ? QString("Type a template or a format's name")
+        ExampleLbl->setText(text.empty() ? Tr("CustomFormat", "Type a template or a format's name")
                                          : QString::fromStdString(writer.error()));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }

@@ -29,16 +29,32 @@
 #include "colour/Contrast.h"
 #include "colour/PaletteExport.h"
 #include "platform/SafeFile.h"
+#include "platform/Translation.h"
+
+using translation::Tr;
 
 namespace {
 
 QString HowText(platform::PickOrigin how)
 {
     switch (how) {
-    case platform::PickOrigin::Overlay: return QStringLiteral("with the overlay");
-    case platform::PickOrigin::Desktop: return QStringLiteral("with the desktop's colour picker");
-    case platform::PickOrigin::Cast: return QStringLiteral("with the overlay, through the screen cast");
-    case platform::PickOrigin::Command: return QStringLiteral("with tinquor --pick");
+    case platform::PickOrigin::Overlay: return Tr("History", "with the overlay");
+    case platform::PickOrigin::Desktop: return Tr("History", "with the desktop's colour picker");
+    case platform::PickOrigin::Cast: return Tr("History", "with the overlay, through the screen cast");
+    case platform::PickOrigin::Command: return Tr("History", "with tinquor --pick");
+    }
+    return {};
+}
+
+// A level as the window names it; the colour library's description of it,
+// in the user's language.
+QString LevelText(wcag::Level level)
+{
+    switch (level) {
+    case wcag::Level::AA: return Tr("History", "AA");
+    case wcag::Level::AALarge: return Tr("History", "AA large text");
+    case wcag::Level::AAA: return Tr("History", "AAA");
+    case wcag::Level::AAALarge: return Tr("History", "AAA large text");
     }
     return {};
 }
@@ -122,7 +138,7 @@ private:
 
 QString ExportFailure(const QString& path, const platform::SafeFile& file, platform::SafeFile::Status status)
 {
-    return QStringLiteral("Nothing was exported to %1: %2").arg(path, file.Why(status));
+    return Tr("History", "Nothing was exported to %1: %2").arg(path, file.Why(status));
 }
 
 } // namespace
@@ -132,12 +148,12 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     // otherwise go under it wherever they overlap.
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), model_(model), copy_(copy)
 {
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(Tr("History", "History"));
     auto* layout = new QVBoxLayout(this);
 
     List = new TPickList(this);
     List->setColumnCount(2);
-    List->setHeaderLabels({QStringLiteral("Colour"), QStringLiteral("Picked")});
+    List->setHeaderLabels({Tr("History", "Colour"), Tr("History", "Picked")});
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
@@ -152,10 +168,10 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { ShowContrast(); });
     connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ListContextMenu(at); });
 
-    CopyAction = new QAction(QStringLiteral("&Copy"), this);
+    CopyAction = new QAction(Tr("History", "&Copy"), this);
     CopyAction->setShortcut(QKeySequence::Copy);
     CopyAction->setShortcutContext(Qt::WindowShortcut);
-    DeleteAction = new QAction(QStringLiteral("&Delete"), this);
+    DeleteAction = new QAction(Tr("History", "&Delete"), this);
     DeleteAction->setShortcut(QKeySequence::Delete);
     DeleteAction->setShortcutContext(Qt::WindowShortcut);
     addAction(CopyAction);
@@ -163,7 +179,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     connect(CopyAction, &QAction::triggered, this, [this] { CopyClick(); });
     connect(DeleteAction, &QAction::triggered, this, [this] { DeleteClick(); });
 
-    auto* contrast = new QGroupBox(QStringLiteral("Contrast"), this);
+    auto* contrast = new QGroupBox(Tr("History", "Contrast"), this);
     auto* contrastLayout = new QHBoxLayout(contrast);
     SampleLbl = new QLabel(contrast);
     SampleLbl->setAlignment(Qt::AlignCenter);
@@ -194,10 +210,10 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     layout->addWidget(contrast);
     // As high with a contrast shown as without: the list above keeps its
     // rows where they are when the selection changes.
-    RatioLbl->setText(QStringLiteral("Contrast 21.00 : 1"));
-    ColoursLbl->setText(QStringLiteral("#FFFFFF on #000000"));
+    RatioLbl->setText(Tr("History", "Contrast %1 : 1").arg(QStringLiteral("21.00")));
+    ColoursLbl->setText(Tr("History", "%1 on %2").arg(QStringLiteral("#FFFFFF"), QStringLiteral("#000000")));
     for (QLabel* l : LevelLbls)
-        l->setText(QStringLiteral("AA large text: pass"));
+        l->setText(Tr("History", "%1: %2").arg(LevelText(wcag::Level::AALarge), Tr("History", "pass")));
     contrast->setMinimumHeight(contrast->sizeHint().height());
 
     auto* bottom = new QHBoxLayout;
@@ -205,8 +221,8 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     StatusLbl->setWordWrap(true);
     StatusLbl->setTextFormat(Qt::PlainText);
     bottom->addWidget(StatusLbl, 1);
-    ExportBtn = new QPushButton(QStringLiteral("&Export..."), this);
-    ClearBtn = new QPushButton(QStringLiteral("C&lear"), this);
+    ExportBtn = new QPushButton(Tr("History", "&Export..."), this);
+    ClearBtn = new QPushButton(Tr("History", "C&lear"), this);
     bottom->addWidget(ExportBtn);
     bottom->addWidget(ClearBtn);
     layout->addLayout(bottom);
@@ -310,7 +326,7 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
         // Today's picks by their time alone; the hint tells the whole.
         item->setText(1, local.date() == today ? locale.toString(local.time(), QLocale::ShortFormat)
                                                : locale.toString(local, QLocale::ShortFormat));
-        const QString tip = QStringLiteral("Picked %1 on %2").arg(HowText(pick.how), locale.toString(local, QLocale::LongFormat));
+        const QString tip = Tr("History", "Picked %1 on %2").arg(HowText(pick.how), locale.toString(local, QLocale::LongFormat));
         item->setToolTip(0, tip);
         item->setToolTip(1, tip);
         items.append(item);
@@ -344,7 +360,7 @@ void THistoryWindow::ShowContrast()
     ratioFont.setBold(shown);
     RatioLbl->setFont(ratioFont);
     if (!shown) {
-        RatioLbl->setText(QStringLiteral("Select two picks, or one to compare with the editor's colour"));
+        RatioLbl->setText(Tr("History", "Select two picks, or one to compare with the editor's colour"));
         ColoursLbl->clear();
         SampleLbl->setText(QString());
         SampleLbl->setStyleSheet(QString());
@@ -356,18 +372,18 @@ void THistoryWindow::ShowContrast()
     const TColor text = selected[0].colour;
     const TColor back = selected.size() == 2 ? selected[1].colour : model_.Editor();
     const wcag::Contrast contrast(text, back);
-    RatioLbl->setText(QStringLiteral("Contrast %1 : 1").arg(QString::fromStdString(contrast.RatioText())));
-    const QString on = selected.size() == 2 ? QStringLiteral("%1 on %2") : QStringLiteral("%1 on the editor's %2");
+    RatioLbl->setText(Tr("History", "Contrast %1 : 1").arg(QString::fromStdString(contrast.RatioText())));
+    const QString on = selected.size() == 2 ? Tr("History", "%1 on %2") : Tr("History", "%1 on the editor's %2");
     ColoursLbl->setText(on.arg(QString::fromStdString(writer.Write(text)), QString::fromStdString(writer.Write(back))));
-    SampleLbl->setText(QStringLiteral("Sample text"));
+    SampleLbl->setText(Tr("History", "Sample text"));
     SampleLbl->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid palette(mid); }")
                                  .arg(CssColour(text), CssColour(back)));
     const auto levels = wcag::Levels();
     for (std::size_t i = 0; i < LevelLbls.size() && i < levels.size(); ++i)
-        LevelLbls[i]->setText(QStringLiteral("%1: %2").arg(QString::fromUtf8(levels[i].description.data(),
-                                                                              qsizetype(levels[i].description.size())),
-                                                          contrast.Passes(levels[i].level) ? QStringLiteral("pass")
-                                                                                            : QStringLiteral("fail")));
+        LevelLbls[i]->setText(Tr("History", "%1: %2")
+                                  .arg(LevelText(levels[i].level), contrast.Passes(levels[i].level)
+                                                                       ? Tr("History", "pass")
+                                                                       : Tr("History", "fail")));
 }
 
 void THistoryWindow::ChooseRow(QTreeWidgetItem* item)
@@ -403,11 +419,12 @@ void THistoryWindow::ClearBtnClick()
 {
     if (picks_.empty())
         return;
-    QMessageBox confirm(QMessageBox::Question, QStringLiteral("Clear History"),
-                        picks_.size() == 1 ? QStringLiteral("Remove the one pick from the history?")
-                                           : QStringLiteral("Remove all %1 picks from the history?").arg(picks_.size()),
+    QMessageBox confirm(QMessageBox::Question, Tr("History", "Clear History"),
+                        picks_.size() == 1 ? Tr("History", "Remove the one pick from the history?")
+                                           : Tr("History", "Remove all %n picks from the history?", nullptr,
+                                                int(picks_.size())),
                         QMessageBox::NoButton, this);
-    QPushButton* clear = confirm.addButton(QStringLiteral("Clear"), QMessageBox::DestructiveRole);
+    QPushButton* clear = confirm.addButton(Tr("History", "Clear"), QMessageBox::DestructiveRole);
     confirm.addButton(QMessageBox::Cancel);
     confirm.setDefaultButton(QMessageBox::Cancel);
     confirm.exec();
@@ -427,7 +444,7 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
         List->setCurrentItem(item);
     const TColor colour = picks_[std::size_t(List->indexOfTopLevelItem(item))].colour;
     QMenu menu(this);
-    QMenu* copyAs = menu.addMenu(QStringLiteral("Copy &As"));
+    QMenu* copyAs = menu.addMenu(Tr("History", "Copy &As"));
     copy_.FillMenu(copyAs, colour, [this](const std::string&, const ColorWriter& writer) { CopyTexts(writer); });
     menu.addAction(CopyAction);
     menu.addSeparator();
@@ -467,13 +484,13 @@ void THistoryWindow::ExportBtnClick()
         return;
     const bool named = FormatNamed(copy_.Choices().format) != nullptr;
     const QStringList filters = {
-        QStringLiteral("GIMP palette (*.gpl)"),
-        QStringLiteral("CSS custom properties (*.css)"),
-        QStringLiteral("Plain text, one colour a line as %1 (*.txt)")
-            .arg(named ? QString::fromStdString(copy_.Choices().format) : QStringLiteral("the custom format")),
+        Tr("History", "GIMP palette (*.gpl)"),
+        Tr("History", "CSS custom properties (*.css)"),
+        Tr("History", "Plain text, one colour a line as %1 (*.txt)")
+            .arg(named ? QString::fromStdString(copy_.Choices().format) : Tr("History", "the custom format")),
     };
     const QStringList suffixes = {QStringLiteral("gpl"), QStringLiteral("css"), QStringLiteral("txt")};
-    QFileDialog dialog(this, QStringLiteral("Export History"));
+    QFileDialog dialog(this, Tr("History", "Export History"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -496,7 +513,7 @@ void THistoryWindow::ExportBtnClick()
     const QString path = dialog.selectedFiles().first();
     exportFolder_ = QFileInfo(path).path();
     const history::Result written = ExportTo(path, ExportKind(kind));
-    Say(written ? QStringLiteral("Exported %1 colours to %2").arg(picks_.size()).arg(path) : written.message);
+    Say(written ? Tr("History", "Exported %n colours to %1", nullptr, int(picks_.size())).arg(path) : written.message);
 }
 
 void THistoryWindow::Watch()

@@ -46,6 +46,9 @@
 #include "platform/ScreenSource.h"
 #include "platform/Timing.h"
 #include "platform/TooltipText.h"
+#include "platform/Translation.h"
+
+using translation::Tr;
 
 namespace {
 
@@ -98,6 +101,8 @@ QLineEdit* MakeChannelEdit(QWidget* parent, int y, int tag, const char* back, co
 }
 
 } // namespace
+
+QString PickHint() { return Tr("MainWindow", "Pick From Screen!"); }
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
 {
@@ -155,19 +160,19 @@ void TMainForm::BuildMenu()
     TeMenuBar1 = new QMenuBar(this);
     TeMenuBar1->setNativeMenuBar(false);
     TeMenuBar1->setGeometry(0, 0, 520, 21);
-    FileMenu = TeMenuBar1->addMenu("File");
-    OptionsItem = FileMenu->addAction("Options...");
-    HistoryItem = FileMenu->addAction("History...");
-    CustomItem2 = FileMenu->addAction("Exit");
-    CopyMenu = TeMenuBar1->addMenu("Copy To ClipBoard");
-    CustomItem4 = CopyMenu->addAction("Copy HTML");
-    CustomItem5 = CopyMenu->addAction("Delphi");
-    CustomItem6 = CopyMenu->addAction("Red Green Blue");
+    FileMenu = TeMenuBar1->addMenu(Tr("MainWindow", "File"));
+    OptionsItem = FileMenu->addAction(Tr("MainWindow", "Options..."));
+    HistoryItem = FileMenu->addAction(Tr("MainWindow", "History..."));
+    CustomItem2 = FileMenu->addAction(Tr("MainWindow", "Exit"));
+    CopyMenu = TeMenuBar1->addMenu(Tr("MainWindow", "Copy To ClipBoard"));
+    CustomItem4 = CopyMenu->addAction(Tr("MainWindow", "Copy HTML"));
+    CustomItem5 = CopyMenu->addAction(Tr("MainWindow", "Delphi"));
+    CustomItem6 = CopyMenu->addAction(Tr("MainWindow", "Red Green Blue"));
     CopyMenu->addSeparator();
-    CopyAsMenu = CopyMenu->addMenu("Copy As");
-    CopyEachPickItem = CopyMenu->addAction("Copy Each Pick");
+    CopyAsMenu = CopyMenu->addMenu(Tr("MainWindow", "Copy As"));
+    CopyEachPickItem = CopyMenu->addAction(Tr("MainWindow", "Copy Each Pick"));
     CopyEachPickItem->setCheckable(true);
-    CustomItem7 = TeMenuBar1->addAction("About");
+    CustomItem7 = TeMenuBar1->addAction(Tr("MainWindow", "About"));
     connect(OptionsItem, &QAction::triggered, this, [this] { OptBtnClick(); });
     connect(HistoryItem, &QAction::triggered, this, [this] { HistoryItemClick(); });
     connect(CustomItem2, &QAction::triggered, this, [this] { CustomItem2Click(); });
@@ -231,34 +236,34 @@ void TMainForm::BuildEditor()
     // The label's line stands where the edit puts its own: the edit centres
     // one line of its font in its 13 pixels, (13 - line + 1) / 2 from its
     // top, so both texts share a baseline whatever the face's height.
-    HexOutLbl = new QLabel("HTML:", this);
+    HexOutLbl = new QLabel(Tr("MainWindow", "HTML:"), this);
     HexOutLbl->setFont(HexOutEdit->font());
     HexOutLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int line = QFontMetrics(HexOutEdit->font()).height();
     HexOutLbl->move(16, 351 + (13 - line + 1) / 2);
     HexOutLbl->adjustSize();
     // Its hint is kept but not shown.
-    HexOutEdit->setAccessibleDescription("HTML/Hexadecimal");
+    HexOutEdit->setAccessibleDescription(Tr("MainWindow", "HTML/Hexadecimal"));
 
-    DecOutLbl = new QLabel("Dec:", this);
+    DecOutLbl = new QLabel(Tr("MainWindow", "Dec:"), this);
     DecOutLbl->move(490, 223);
     DecOutLbl->hide();
     DecOutEdit = new QLineEdit("0", this);
     DecOutEdit->setGeometry(522, 223, 73, 13);
     DecOutEdit->setReadOnly(true);
     DecOutEdit->setFrame(false);
-    DecOutEdit->setAccessibleDescription("Decimal");
+    DecOutEdit->setAccessibleDescription(Tr("MainWindow", "Decimal"));
     DecOutEdit->hide();
 
     ColourBvl = new TPanel(this, TPanel::bvNone, TPanel::bvNone, 1, 0xC0C0C0);
     ColourBvl->setGeometry(338, 137, 50, 34);
     ColourPnl = new TPaintBox(ColourBvl);
     ColourPnl->setGeometry(0, 1, 8, 32);
-    ColourPnl->setToolTip("Colour");
+    ColourPnl->setToolTip(Tr("MainWindow", "Colour"));
     ColourPnl->OnPaint = [this](TPaintBox* b) { ColourPnlPaint(b); };
     SolidColPnl = new TPaintBox(ColourBvl);
     SolidColPnl->setGeometry(43, 1, 7, 32);
-    SolidColPnl->setToolTip("Nearest solid colour - double-click to set this colour");
+    SolidColPnl->setToolTip(Tr("MainWindow", "Nearest solid colour - double-click to set this colour"));
     SolidColPnl->OnPaint = [this](TPaintBox* b) { SolidColPnlPaint(b); };
     SolidColPnl->OnDblClick = [this](TPaintBox* b) { SolidColPnlDblClick(b); };
     ColourBvl->hide();
@@ -279,7 +284,7 @@ void TMainForm::BuildSampler()
     MagPnl->setGeometry(155, 120, 58, 101);
     MagBox = new TPaintBox(MagPnl);
     MagBox->setGeometry(4, 4, 50, 93);
-    MagBox->setToolTip("Magnified image of pixels under the cursor ");
+    MagBox->setToolTip(Tr("MainWindow", "Magnified image of pixels under the cursor "));
     MagBox->OnPaint = [this](TPaintBox* b) { MagBoxPaint(b); };
 
     Panel2 = new TPanel(this, TPanel::bvRaised, TPanel::bvRaised, 2, clBlack);
@@ -289,7 +294,7 @@ void TMainForm::BuildSampler()
 
     Panel1 = new TPanel(this, TPanel::bvNone, TPanel::bvRaised, 1, WindowFace());
     Panel1->setGeometry(8, 225, 201, 113);
-    GroupBox1 = new QGroupBox(" Zoom factor ", Panel1);
+    GroupBox1 = new QGroupBox(Tr("MainWindow", " Zoom factor "), Panel1);
     GroupBox1->setGeometry(6, 8, 191, 90);
     Slider = new QSlider(Qt::Horizontal, GroupBox1);
     Slider->setGeometry(9, 16, 168, 33);
@@ -306,7 +311,7 @@ void TMainForm::BuildSampler()
         SliderLabels[i]->move(lefts[i], 48);
         SliderLabels[i]->adjustSize();
     }
-    cbSrediste = new QCheckBox("Show crosshair", Panel1);
+    cbSrediste = new QCheckBox(Tr("MainWindow", "Show crosshair"), Panel1);
     cbSrediste->setGeometry(14, 84, 109, 21);
     cbSrediste->setChecked(true);
 
@@ -314,17 +319,17 @@ void TMainForm::BuildSampler()
     CoordsLbl->setGeometry(514, 281, 50, 26);
     CoordsLbl->setWordWrap(true);
     CoordsLbl->setFont(PixelFont(11, false, true));
-    CoordsLbl->setToolTip("Mouse coordinates");
+    CoordsLbl->setToolTip(Tr("MainWindow", "Mouse coordinates"));
 
     // The two labels of the info line are narrowed a little so the longest
     // line still fits the window at the given height.
     QFont infoFont = PixelFont(12, true);
     infoFont.setStretch(88);
-    Label5 = new QLabel("Delphi #", this);
+    Label5 = new QLabel(Tr("MainWindow", "Delphi #"), this);
     Label5->setFont(infoFont);
     Label5->move(16, 381);
     Label5->adjustSize();
-    LabelNetscapeColor = new QLabel("Colors", this);
+    LabelNetscapeColor = new QLabel(Tr("MainWindow", "Colors"), this);
     LabelNetscapeColor->setFont(infoFont);
     LabelNetscapeColor->setGeometry(kInfoLineReadout);
     // It changes with every new colour: filling its own background spares
@@ -336,7 +341,7 @@ void TMainForm::BuildSampler()
     suiButton1->setIcon(PickButtonGlyph());
     suiButton1->setIconSize(QSize(32, 32));
     suiButton1->setFlat(true);
-    suiButton1->setToolTip(kPickHint);
+    suiButton1->setToolTip(PickHint());
     connect(suiButton1, &QPushButton::clicked, this, [this] { suiButton1Click(); });
     suiButton1->OnMouseUp = [this](TPickButton*, Qt::MouseButton b) { suiButton1MouseUp(b); };
 
@@ -344,17 +349,17 @@ void TMainForm::BuildSampler()
     // button never sees a release of its own, so qvDeskPickerButton1MouseUp
     // has nothing to be bound to.
     qvDeskPickerButton1 = new TqvDeskPickerButton(this);
-    qvDeskPickerButton1->setText("Pick From Screen!");
+    qvDeskPickerButton1->setText(PickHint());
     qvDeskPickerButton1->setGeometry(208, 289, 97, 25);
     qvDeskPickerButton1->SetScreenHintFormat("RGB(%r, %g, %b)\rHex: %h");
     qvDeskPickerButton1->hide();
 
-    PFSBtn = new QPushButton("&Pick From Screen", this);
+    PFSBtn = new QPushButton(Tr("MainWindow", "&Pick From Screen"), this);
     PFSBtn->setGeometry(194, 233, 99, 25);
     PFSBtn->hide();
     connect(PFSBtn, &QPushButton::clicked, this, [this] { PFSBtnClick(); });
 
-    OptBtn = new QPushButton("&Options...", this);
+    OptBtn = new QPushButton(Tr("MainWindow", "&Options..."), this);
     OptBtn->setGeometry(450, 169, 75, 25);
     OptBtn->hide();
     connect(OptBtn, &QPushButton::clicked, this, [this] { OptBtnClick(); });
@@ -370,8 +375,8 @@ void TMainForm::BuildPages()
     suiTabSheet2 = new QWidget;
     suiTabSheet1->setAutoFillBackground(true);
     suiTabSheet2->setAutoFillBackground(true);
-    suiPageControl1->addTab(suiTabSheet1, "Circle");
-    suiPageControl1->addTab(suiTabSheet2, "Cube");
+    suiPageControl1->addTab(suiTabSheet1, Tr("MainWindow", "Circle"));
+    suiPageControl1->addTab(suiTabSheet2, Tr("MainWindow", "Cube"));
     suiTabSheet1->setEnabled(false);
     suiPageControl1->setCurrentWidget(suiTabSheet2);
 
@@ -384,14 +389,14 @@ void TMainForm::BuildPages()
 
     HexaColorPicker1 = new THexaColorPicker(suiTabSheet2);
     HexaColorPicker1->setGeometry(16, 8, 257, 305);
-    HexaColorPicker1->SetIntensityText("Intensity");
+    HexaColorPicker1->SetIntensityText(Tr("MainWindow", "Intensity"));
     HexaColorPicker1->SetHintFormat(hintFormat);
 
     HColorPicker1 = new THColorPicker(suiTabSheet2);
     HColorPicker1->setGeometry(8, 293, 267, 22);
     HColorPicker1->SetShowHint(true);
     // The hue bar fills in only the hue, so it keeps a format of its own.
-    HColorPicker1->SetHintFormat("Hue: %h");
+    HColorPicker1->SetHintFormat(Tr("MainWindow", "Hue: %h"));
 }
 
 void TMainForm::FormCreate()
@@ -434,8 +439,8 @@ void TMainForm::FormCreate()
     copy_ = new TCopyController(this);
     connect(copy_, &TCopyController::NotKept, this, [this] {
         QMessageBox::warning(this, QApplication::applicationName(),
-                             "The copy format chosen is used, but it cannot be kept for the next start: the "
-                             "settings file cannot be written.");
+                             Tr("MainWindow", "The copy format chosen is used, but it cannot be kept for the "
+                                              "next start: the settings file cannot be written."));
     });
     CopyEachPickItem->setChecked(copy_->Choices().copyEachPick);
     BuildCopyAsMenu();
@@ -449,14 +454,14 @@ void TMainForm::FormCreate()
     FGradientBitmap = QImage(128, 1, QImage::Format_RGB32);
 }
 
-const char* TMainForm::NoLiveSamplingText()
+QString TMainForm::NoLiveSamplingText()
 {
-    return "No live sampling on this desktop: press the pick button and click a colour";
+    return Tr("MainWindow", "No live sampling on this desktop: press the pick button and click a colour");
 }
 
-const char* TMainForm::NoPickerText()
+QString TMainForm::NoPickerText()
 {
-    return "No live sampling on this desktop, and it offers no colour picker to programs";
+    return Tr("MainWindow", "No live sampling on this desktop, and it offers no colour picker to programs");
 }
 
 void TMainForm::InfoLineAsReadout()
@@ -475,7 +480,7 @@ void TMainForm::SetInfoHint(const QString& hint, bool pickNotKept)
 void TMainForm::PickButtonReady()
 {
     suiButton1->setEnabled(true);
-    suiButton1->setToolTip(kPickHint);
+    suiButton1->setToolTip(PickHint());
 }
 
 void TMainForm::SayInInfoLine(const QString& text)
@@ -508,14 +513,14 @@ void TMainForm::EndOverlay()
         overlay->close();
 }
 
-const char* TMainForm::LiveStoppedText()
+QString TMainForm::LiveStoppedText()
 {
-    return "Live sampling stopped: press the pick button to start it again";
+    return Tr("MainWindow", "Live sampling stopped: press the pick button to start it again");
 }
 
-const char* TMainForm::LivePausedText()
+QString TMainForm::LivePausedText()
 {
-    return "Live sampling paused: the desktop's latest picture cannot be read";
+    return Tr("MainWindow", "Live sampling paused: the desktop's latest picture cannot be read");
 }
 
 void TMainForm::ShowLiveState(TLiveSource::State state)
@@ -534,7 +539,7 @@ void TMainForm::ShowLiveState(TLiveSource::State state)
         // The pick goes through the desktop's own picker, once the desktop
         // has said it has one.
         suiButton1->setEnabled(false);
-        suiButton1->setToolTip("Asking the desktop for its colour picker...");
+        suiButton1->setToolTip(Tr("MainWindow", "Asking the desktop for its colour picker..."));
         break;
     case TLiveSource::State::DesktopPicks:
         // Told first of all while nothing was read yet; after a screen cast
@@ -547,14 +552,15 @@ void TMainForm::ShowLiveState(TLiveSource::State state)
         EndOverlay();
         ShowNothingRead(NoPickerText(), live_->WhyNoCast());
         suiButton1->setEnabled(false);
-        suiButton1->setToolTip("Nothing to pick from: this desktop lets no program read the screen, and "
-                               + live_->Reason());
+        suiButton1->setToolTip(
+            Tr("MainWindow", "Nothing to pick from: this desktop lets no program read the screen, and %1")
+                .arg(live_->Reason()));
         break;
     case TLiveSource::State::Stopped:
         EndOverlay();
         ShowNothingRead(LiveStoppedText(), live_->Reason());
         suiButton1->setEnabled(true);
-        suiButton1->setToolTip("Start following the pointer again");
+        suiButton1->setToolTip(Tr("MainWindow", "Start following the pointer again"));
         break;
     case TLiveSource::State::Paused:
         // Nothing shown that was not read; following again by itself.
@@ -813,7 +819,7 @@ void TMainForm::ShowPickMode()
 
 void TMainForm::ShowPickCaption()
 {
-    setWindowTitle(QString("Picking ") + PickCaptionText(FStoredMethod));
+    setWindowTitle(Tr("MainWindow", "Picking %1").arg(Tr("MainWindow", PickCaptionText(FStoredMethod))));
 }
 
 // ---- A pick's beginning and end ---------------------------------------------------
@@ -841,7 +847,7 @@ void TMainForm::PickEnded(const platform::PickOutcome& outcome)
     case platform::PickOutcome::Kind::Cancelled:
         break;
     case platform::PickOutcome::Kind::Failed:
-        SayInInfoLine("The desktop's colour picker gave no colour: " + outcome.message);
+        SayInInfoLine(Tr("MainWindow", "The desktop's colour picker gave no colour: %1").arg(outcome.message));
         break;
     }
 }
@@ -969,7 +975,7 @@ void TMainForm::OptBtnClick()
     FStoredMethod = MethodFromStored(optForm_->SelectedMethod()).value_or(SamplingMethod::SinglePixel);
     if (!settings::SetMethod(FStoredMethod)) {
         QMessageBox::critical(this, QApplication::applicationName(),
-                              QString("Failed to set data for '%1'").arg(kMethodValue));
+                              Tr("MainWindow", "Failed to set data for '%1'").arg(QLatin1String(kMethodValue)));
         return;
     }
     SizeSampleBitmap(FStoredMethod);
@@ -1001,7 +1007,7 @@ void TMainForm::BuildCopyAsMenu()
         CopyAsItemClick(format);
     });
     CopyAsMenu->addSeparator();
-    CustomFormatItem = CopyAsMenu->addAction("Custom Format...");
+    CustomFormatItem = CopyAsMenu->addAction(Tr("MainWindow", "Custom Format..."));
     connect(CustomFormatItem, &QAction::triggered, this, [this] { CustomFormatItemClick(); });
 }
 

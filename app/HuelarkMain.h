@@ -46,7 +46,8 @@ class TCopyController;
 
 // The info line where it shows a sample's readouts, after "Delphi #".
 inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
-inline constexpr const char* kPickHint = "Pick From Screen!";
+// The pick button's hint.
+QString PickHint();
 
 class TMainForm : public QWidget {
 public:
@@ -180,12 +181,12 @@ public:
     QPoint CrosshairCentre() const { return crosshair_; }
     // What the info line says where the desktop cannot be read: with the
     // desktop's own picker to pick through, and without one.
-    static const char* NoLiveSamplingText();
-    static const char* NoPickerText();
+    static QString NoLiveSamplingText();
+    static QString NoPickerText();
     // What the info line says when live sampling has stopped.
-    static const char* LiveStoppedText();
+    static QString LiveStoppedText();
     // What it says while the desktop's pictures cannot be read.
-    static const char* LivePausedText();
+    static QString LivePausedText();
     // The desktop's own picker is up, asked by the pick button.
     bool DesktopPickerUp() const { return live_->DesktopPickerUp(); }
 

@@ -6,8 +6,10 @@
 
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
+#include "platform/Translation.h"
 
 using namespace std::chrono_literals;
+using translation::Tr;
 
 namespace {
 
@@ -53,7 +55,7 @@ void TLiveSource::FindPicker()
 {
     picker_ = platform::DesktopColourPicker();
     if (!picker_) {
-        PickerFound(false, QStringLiteral("this desktop offers no colour picker to programs"));
+        PickerFound(false, Tr("LiveSampling", "this desktop offers no colour picker to programs"));
         return;
     }
     QPointer<TLiveSource> self(this);
@@ -136,7 +138,7 @@ void TLiveSource::Tick()
     case Source::Starting:
         if (followed) {
             const QString why = screen_.WhyNotLive();
-            SetState(State::Stopped, why.isEmpty() ? QStringLiteral("the desktop ended it") : why);
+            SetState(State::Stopped, why.isEmpty() ? Tr("LiveSampling", "the desktop ended it") : why);
         }
         return;
     }

@@ -22,8 +22,11 @@
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
 #include "platform/Timing.h"
+#include "platform/Translation.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
+
+using translation::Tr;
 
 namespace {
 
@@ -57,9 +60,9 @@ QString Minutes(std::chrono::milliseconds t)
 {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(t).count();
     if (minutes >= 1)
-        return minutes == 1 ? QStringLiteral("a minute") : QStringLiteral("%1 minutes").arg(minutes);
+        return minutes == 1 ? Tr("PickCommand", "a minute") : Tr("PickCommand", "%n minutes", nullptr, int(minutes));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t).count();
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return seconds == 1 ? Tr("PickCommand", "1 second") : Tr("PickCommand", "%n seconds", nullptr, int(seconds));
 }
 
 // The pick button's overlay over every monitor, with the loupe beside the
@@ -101,11 +104,11 @@ PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::mil
     auto answer = std::make_shared<std::optional<platform::PickOutcome>>();
     picker.Pick(QString(), [answer](const platform::PickOutcome& o) { *answer = o; });
     if (!WaitFor([&] { return answer->has_value(); }, wait))
-        return CannotPick(QStringLiteral("the desktop's colour picker gave no answer in %1").arg(Minutes(wait)));
+        return CannotPick(Tr("PickCommand", "the desktop's colour picker gave no answer in %1").arg(Minutes(wait)));
     PickOutcome o = **answer;
     o.origin = PickOrigin::Desktop;
     if (o.kind == PickOutcome::Kind::Failed)
-        o.message = QStringLiteral("the desktop's colour picker gave no colour: ") + o.message;
+        o.message = Tr("PickCommand", "the desktop's colour picker gave no colour: %1").arg(o.message);
     return o;
 }
 
@@ -127,9 +130,9 @@ PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod
         wait);
     live.Close();
     if (!live.Following()) {
-        const QString cast = !answered ? QStringLiteral("the desktop did not share the screen in %1").arg(Minutes(wait))
-                             : refused->isEmpty() ? QStringLiteral("the desktop did not share the screen")
-                                                  : QStringLiteral("no screen cast: ") + *refused;
+        const QString cast = !answered ? Tr("PickCommand", "the desktop did not share the screen in %1").arg(Minutes(wait))
+                             : refused->isEmpty() ? Tr("PickCommand", "the desktop did not share the screen")
+                                                  : Tr("PickCommand", "no screen cast: %1").arg(*refused);
         return CannotPick(noPicker + QStringLiteral("; ") + cast);
     }
     return PickWithOverlay(method, writer, live.OverlayOrigin());
@@ -137,12 +140,12 @@ PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod
 
 PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds wait)
 {
-    QString noPicker = QStringLiteral("this desktop offers no colour picker to programs");
+    QString noPicker = Tr("PickCommand", "this desktop offers no colour picker to programs");
     if (platform::DesktopPicker* picker = platform::DesktopColourPicker()) {
         auto probed = std::make_shared<std::optional<std::pair<bool, QString>>>();
         picker->Probe([probed](bool available, const QString& why) { *probed = std::make_pair(available, why); });
         if (!WaitFor([&] { return probed->has_value(); }, wait))
-            return CannotPick(QStringLiteral("the desktop did not say in %1 whether it has a colour picker")
+            return CannotPick(Tr("PickCommand", "the desktop did not say in %1 whether it has a colour picker")
                                   .arg(Minutes(wait)));
         if ((*probed)->first)
             return PickThroughDesktop(*picker, wait);
@@ -154,7 +157,7 @@ PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& write
     // A native Wayland window does not know where it stands: the overlay
     // cannot lie over the monitors it shows.
     if (NativeWaylandWindows())
-        return CannotPick(noPicker + QStringLiteral("; and without Xwayland the screen cast cannot be picked from"));
+        return CannotPick(noPicker + Tr("PickCommand", "; and without Xwayland the screen cast cannot be picked from"));
     return PickThroughScreenCast(screen, method, writer, noPicker, wait);
 }
 
@@ -182,14 +185,14 @@ PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::ch
     if (platform::IsWaylandSession())
         return PickOnWaylandDesktop(method, writer, desktopWait);
     if (!platform::Screen().Live())
-        return CannotPick(QStringLiteral("the screen cannot be read here"));
+        return CannotPick(Tr("PickCommand", "the screen cannot be read here"));
     return PickWithOverlay(method, writer, PickOrigin::Overlay);
 }
 
 int EndPick(const PickOutcome& outcome, const PickRequest& request)
 {
     if (outcome.kind == PickOutcome::Kind::Failed) {
-        Say(QStringLiteral("cannot pick: ") + outcome.message);
+        Say(Tr("PickCommand", "cannot pick: %1").arg(outcome.message));
         return exit_status::kCannotPick;
     }
     if (outcome.kind == PickOutcome::Kind::Cancelled) {
@@ -209,7 +212,7 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
     if (request.copy) {
         std::string why;
         if (!platform::KeepOnClipboard(text, why)) {
-            Say(QStringLiteral("cannot keep the colour on the clipboard: ") + QString::fromStdString(why));
+            Say(Tr("PickCommand", "cannot keep the colour on the clipboard: %1").arg(QString::fromStdString(why)));
             status = exit_status::kCannotPick;
         }
     }
@@ -223,22 +226,23 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
 int RunPickCommand(char* program, const PickRequest& request)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return EndPick(CannotPick(QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")),
+        return EndPick(CannotPick(Tr("PickCommand", "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")),
                        request);
     const SamplingMethod method = request.method ? *request.method : settings::Method().value_or(SamplingMethod::SinglePixel);
     platform::ChooseQtPlatform();
     int argc = 1;
     char* argv[] = {program, nullptr};
     // A display that cannot be reached ends the command with one line.
-    auto guard = std::make_unique<StartupGuard>(QStringLiteral("cannot pick: "), exit_status::kCannotPick);
+    auto guard = std::make_unique<StartupGuard>(Tr("PickCommand", "cannot pick: %1"), exit_status::kCannotPick);
     QApplication app(argc, argv);
     guard.reset();
     QApplication::setApplicationName(QStringLiteral("Tinquor"));
     QApplication::setApplicationVersion(QStringLiteral(TINQUOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TINQUOR_APP_ID));
+    translation::Install();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString qpa = QGuiApplication::platformName();
     if (qpa == QLatin1String("offscreen") || qpa == QLatin1String("minimal"))
-        return EndPick(CannotPick(QStringLiteral("Qt's platform \"%1\" shows no screen").arg(qpa)), request);
+        return EndPick(CannotPick(Tr("PickCommand", "Qt's platform \"%1\" shows no screen").arg(qpa)), request);
     return EndPick(PickColour(method, request.writer), request);
 }

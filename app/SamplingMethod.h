@@ -2,6 +2,8 @@
 // How a colour is read under the pointer: one pixel, or the average of the
 // 3 x 3 or 5 x 5 block around it. The number is what the settings store
 // keeps and what the options dialog's items are counted by.
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,17 +37,23 @@ constexpr std::optional<SamplingMethod> MethodFromStored(std::int32_t value)
 // The side of the block read under the pointer: 1, 3 or 5.
 constexpr int BlockSize(SamplingMethod m) { return 1 + 2 * int(m); }
 
-// The window's caption while a pick is under way, after "Picking ".
+// The window's caption while a pick is under way, after "Picking ", in
+// English; the window shows it translated.
 constexpr const char* PickCaptionText(SamplingMethod m)
 {
-    constexpr const char* texts[3] = {"Single Pixel...", "3x3 Average...", "5x5 Average..."};
+    constexpr const char* texts[3] = {QT_TRANSLATE_NOOP("MainWindow", "Single Pixel..."),
+                                      QT_TRANSLATE_NOOP("MainWindow", "3x3 Average..."),
+                                      QT_TRANSLATE_NOOP("MainWindow", "5x5 Average...")};
     return texts[StoredNumber(m)];
 }
 
-// The options dialog's item for it.
+// The options dialog's item for it, in English; the dialog shows it
+// translated.
 constexpr const char* OptionText(SamplingMethod m)
 {
-    constexpr const char* texts[3] = {"&Single Pixel", "&3 x 3 Average", "&5 x 5 Average"};
+    constexpr const char* texts[3] = {QT_TRANSLATE_NOOP("Options", "&Single Pixel"),
+                                      QT_TRANSLATE_NOOP("Options", "&3 x 3 Average"),
+                                      QT_TRANSLATE_NOOP("Options", "&5 x 5 Average")};
     return texts[StoredNumber(m)];
 }
 
@@ -64,13 +72,14 @@ constexpr std::optional<SamplingMethod> MethodNamed(std::string_view name)
     return std::nullopt;
 }
 
-// The names --method takes, as a message lists them: "single, 3x3 or 5x5".
-inline std::string MethodChoices()
+// The names --method takes, as a message lists them: "single, 3x3 or 5x5"
+// (with `lastJoin` before the last).
+inline std::string MethodChoices(std::string_view lastJoin = " or ")
 {
     std::string text;
     for (std::size_t i = 0; i < kSamplingMethods.size(); ++i) {
         if (i > 0)
-            text += i + 1 == kSamplingMethods.size() ? " or " : ", ";
+            text += i + 1 == kSamplingMethods.size() ? lastJoin : ", ";
         text += MethodName(kSamplingMethods[i]);
     }
     return text;

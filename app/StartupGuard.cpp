@@ -2,6 +2,7 @@
 #include "app/ExitStatus.h"
 #include "app/StandardStreams.h"
 #include "platform/ScreenSource.h"
+#include "platform/Translation.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -9,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+using translation::Tr;
+
 namespace {
 
 QtMessageHandler previous = nullptr;
 QStringList held;  // what Qt said while the application was being made
-QString failLead;  // said before why, for a command
+QString failFormat; // the line a command says, why in %1
 int failStatus = exit_status::kFailed;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -25,19 +28,19 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
     held << message;
     // The line names the display asked for, which is the user's text.
     const QString line = StartupGuard::FailureLine(held).mid(QStringLiteral("tinquor: ").size());
-    streams::Say((failLead + line).toStdString());
+    streams::Say(failFormat.arg(line).toStdString());
     // No abort and no core file: nothing went wrong inside the program.
     std::_Exit(failStatus);
 }
 
 } // namespace
 
-StartupGuard::StartupGuard() : StartupGuard(QString(), exit_status::kFailed) {}
+StartupGuard::StartupGuard() : StartupGuard(QStringLiteral("%1"), exit_status::kFailed) {}
 
-StartupGuard::StartupGuard(const QString& lead, int status)
+StartupGuard::StartupGuard(const QString& format, int status)
 {
     held.clear();
-    failLead = lead;
+    failFormat = format;
     failStatus = status;
     previous = qInstallMessageHandler(Hold);
 }
@@ -62,23 +65,23 @@ QString StartupGuard::FailureLine(const QStringList& said)
             continue;
         const QString name = match.captured(2);
         if (match.captured(1) == QLatin1String("find")) {
-            reasons << QStringLiteral("Qt's platform plugin \"%1\" is not installed").arg(name);
+            reasons << Tr("Startup", "Qt's platform plugin \"%1\" is not installed").arg(name);
         } else if (name == QLatin1String("xcb")) {
             const QString display = qEnvironmentVariable("DISPLAY");
             if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-                reasons << QStringLiteral("no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+                reasons << Tr("Startup", "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)");
             else if (display.isEmpty())
-                reasons << QStringLiteral("no X display is set (DISPLAY is empty)");
+                reasons << Tr("Startup", "no X display is set (DISPLAY is empty)");
             else
-                reasons << QStringLiteral("cannot reach the X display \"%1\"").arg(display);
+                reasons << Tr("Startup", "cannot reach the X display \"%1\"").arg(display);
         } else if (name == QLatin1String("wayland")) {
-            reasons << QStringLiteral("cannot reach the Wayland display \"%1\"").arg(platform::WaylandDisplayName());
+            reasons << Tr("Startup", "cannot reach the Wayland display \"%1\"").arg(platform::WaylandDisplayName());
         } else {
-            reasons << QStringLiteral("the Qt platform \"%1\" could not start").arg(name);
+            reasons << Tr("Startup", "the Qt platform \"%1\" could not start").arg(name);
         }
     }
     if (reasons.isEmpty())
-        reasons << QStringLiteral("no display could be opened");
+        reasons << Tr("Startup", "no display could be opened");
     reasons.removeDuplicates();
     return QStringLiteral("tinquor: ") + reasons.join(QStringLiteral("; "));
 }

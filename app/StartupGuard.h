@@ -12,9 +12,9 @@
 class StartupGuard {
 public:
     StartupGuard();
-    // A command that needs a display: its line says `lead` after "tinquor: "
-    // and the program ends with `status`.
-    StartupGuard(const QString& lead, int status);
+    // A command that needs a display: its line, after "tinquor: ", is
+    // `format` with the reason for %1, and the program ends with `status`.
+    StartupGuard(const QString& format, int status);
     ~StartupGuard();
     StartupGuard(const StartupGuard&) = delete;
     StartupGuard& operator=(const StartupGuard&) = delete;

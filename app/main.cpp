@@ -12,6 +12,7 @@
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
 #include "platform/ScreenSource.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     // The process that keeps a copied text on the clipboard (see --copy).
     if (argc == 2 && std::strcmp(argv[1], platform::kServeClipboardOption) == 0)
         return platform::ServeClipboard(argc, argv);
+    // The user's language, for the commands' texts as for the window's.
+    translation::Load();
     // The commands run before anything of Qt exists, so they need no display.
     if (const std::optional<int> status = RunCommandLine(argc, argv))
         return *status;
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
     auto guard = std::make_unique<StartupGuard>();
     QApplication app(argc, argv);
     guard.reset();
+    translation::Install();
     QApplication::setApplicationName("Tinquor");
     QApplication::setApplicationVersion(QStringLiteral(TINQUOR_VERSION));
     // Ties the window to its desktop entry (and so to its icon and name).

@@ -1,7 +1,7 @@
 # What an installation holds on a free desktop (`cmake --install`, and the
 # Debian package made from it by scripts/package.sh): the program, its desktop
 # entry, its icon in the hicolor theme, its AppStream metainfo, its man page,
-# the licence and the changelog.
+# its translations, the licence and the changelog.
 include(GNUInstallDirs)
 
 set(desktop_src ${PROJECT_SOURCE_DIR}/resources/desktop)
@@ -45,6 +45,7 @@ install(FILES ${desktop_src}/${TINQUOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTA
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${desktop_out}/${TINQUOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TINQUOR_QM_FILES} DESTINATION ${TINQUOR_TRANSLATIONS_DIR})
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tinquor)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
 install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${doc_dir})
@@ -75,7 +76,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's X11 platform plugin is loaded, not linked; the Wayland one and the
 # desktop portal serve Wayland desktops.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-desktop-portal")
+# Qt's own translations give its standard buttons the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-desktop-portal, qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

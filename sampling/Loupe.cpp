@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/ScreenSource.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TLoupe::TLoupe(QWidget* parent)
                           | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
                           | Qt::X11BypassWindowManagerHint)
 {
-    setWindowTitle(QStringLiteral("Tinquor loupe"));
+    setWindowTitle(translation::Tr("Overlay", "Tinquor loupe"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -19,6 +19,7 @@
 #include "platform/ScreenSource.h"
 #include "platform/Timing.h"
 #include "platform/TooltipText.h"
+#include "platform/Translation.h"
 #include "sampling/ShownPart.h"
 
 // A window over one monitor other than the primary: it shows that monitor's
@@ -85,7 +86,7 @@ TScreenForm::TScreenForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                           | Qt::X11BypassWindowManagerHint)
 {
-    setWindowTitle(QStringLiteral("Pick a color..."));
+    setWindowTitle(translation::Tr("Overlay", "Pick a color..."));
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);

@@ -24,9 +24,17 @@ trap cleanup EXIT
 dpkg -i "$deb"
 for f in /usr/bin/tinquor "/usr/share/applications/$id.desktop" \
          "/usr/share/icons/hicolor/scalable/apps/$id.svg" "/usr/share/icons/hicolor/48x48/apps/$id.png" \
-         "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/tinquor.1.gz /usr/share/doc/tinquor/copyright; do
+         "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/tinquor.1.gz /usr/share/doc/tinquor/copyright \
+         /usr/share/tinquor/translations/tinquor_de.qm; do
   [ -e "$f" ] || { echo "check-package: $f was not installed" >&2; exit 1; }
 done
+
+# It speaks the user's language: the translation is where it looks.
+help=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 /usr/bin/tinquor --help 2>&1 | head -n 1)
+if [ "$help" != "Aufruf:" ]; then
+  echo "check-package: under LANG=de_DE.UTF-8 --help begins \"$help\", not in German" >&2
+  exit 1
+fi
 
 # Started as a menu would start it, on an X server of its own.
 mkdir -p "$dir/home" "$dir/run"
@@ -55,7 +63,7 @@ program=
 
 dpkg -r tinquor
 if dpkg -s tinquor >/dev/null 2>&1 || [ -e /usr/bin/tinquor ] || [ -e "/usr/share/applications/$id.desktop" ] ||
-   [ -e /usr/share/doc/tinquor ]; then
+   [ -e /usr/share/doc/tinquor ] || [ -e /usr/share/tinquor ]; then
   echo "check-package: the package did not remove cleanly" >&2
   exit 1
 fi

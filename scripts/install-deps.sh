@@ -7,10 +7,13 @@ set -euo pipefail
 # the same groups.
 packages=(
   # Building: compiler, CMake, Qt 6 Widgets (and the X11 platform plugin it
-  # brings), Qt's Wayland plugin, Xlib pieces for reading the X screen and
-  # pointer, PipeWire for screen casts, rsvg-convert for the icon's PNGs
+  # brings), Qt's Wayland plugin, Qt's translation tools (LinguistTools for
+  # CMake, lupdate and lrelease) and Qt's own translations, Xlib pieces for
+  # reading the X screen and pointer, PipeWire for screen casts,
+  # rsvg-convert for the icon's PNGs
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-wayland
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
   libpipewire-0.3-dev librsvg2-bin
   # Testing and benchmarks

@@ -23,6 +23,7 @@ expected=(
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/tinquor.1.gz
   share/metainfo/$id.metainfo.xml
+  share/tinquor/translations/tinquor_de.qm
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -54,4 +55,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/shar
 man=$(gzip -dc "$prefix/share/man/man1/tinquor.1.gz") || fail "the man page does not decompress"
 grep -q "^\.TH TINQUOR 1 .*\"Tinquor $version\"" <<<"$man" || fail "the man page is not of version $version"
 grep -q "MIT License" "$prefix/share/doc/tinquor/copyright" || fail "the copyright file holds no MIT licence"
+# The installed program finds its translation beside it, in its prefix.
+help=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$prefix/bin/tinquor" --help 2>&1 | head -n 1)
+[ "$help" = "Aufruf:" ] || fail "the installed program's --help under LANG=de_DE.UTF-8 begins \"$help\", not in German"
 exit $((failures > 0))

@@ -1,0 +1,735 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>About</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>A screen colour picker, built with Qt 6.</source>
+        <translation>Eine Farbpipette für den Bildschirm, erstellt mit Qt 6.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source> or </source>
+        <comment>before the last of a list: a, b or c</comment>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>pick one colour on the screen and print it in format F; with --copy also leave it on the clipboard; M is &lt;methods&gt; (default: the window&apos;s setting)</source>
+        <translation>eine Farbe auf dem Bildschirm aufnehmen und im Format F ausgeben; mit --copy auch in der Zwischenablage lassen; M ist &lt;methods&gt; (Vorgabe: die Einstellung des Fensters)</translation>
+    </message>
+    <message>
+        <source>write the contrast ratio of two colours (WCAG 2.2) and the levels it passes</source>
+        <translation>das Kontrastverhältnis zweier Farben (WCAG 2.2) und die erreichten Stufen ausgeben</translation>
+    </message>
+    <message>
+        <source>write each COLOUR, or each line of standard input, in format F</source>
+        <translation>jede COLOUR oder jede Zeile der Standardeingabe im Format F ausgeben</translation>
+    </message>
+    <message>
+        <source>list the formats, each with an example</source>
+        <translation>die Formate auflisten, jedes mit einem Beispiel</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>diese Hilfe anzeigen</translation>
+    </message>
+    <message>
+        <source>write the colours picked, newest first, in format F</source>
+        <translation>die aufgenommenen Farben, neueste zuerst, im Format F ausgeben</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>die Version anzeigen</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>open the window</source>
+        <translation>das Fenster öffnen</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 nimmt keinen Wert an</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not go together</source>
+        <translation>%1 und %2 passen nicht zusammen</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>%1 needs a value (%2)</source>
+        <translation>%1 braucht einen Wert (%2)</translation>
+    </message>
+    <message>
+        <source>no command given (one of %1)</source>
+        <translation>kein Befehl angegeben (einer von %1)</translation>
+    </message>
+    <message>
+        <source>%1 does not go with %2</source>
+        <translation>%1 passt nicht zu %2</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>unerwartetes Argument &quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 needs %n arguments</source>
+        <translation>
+            <numerusform>%1 braucht %n Argument</numerusform>
+            <numerusform>%1 braucht %n Argumente</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>argument %1</source>
+        <translation>Argument %1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes: skipped</source>
+        <translation>länger als %1 Bytes: übersprungen</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>Standardeingabe nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>--method: unknown method &quot;%1&quot; (%2)</source>
+        <translation>--method: unbekannte Methode &quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>no history is kept: neither XDG_STATE_HOME nor HOME names a folder</source>
+        <translation>es wird kein Verlauf geführt: weder XDG_STATE_HOME noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <source>F is a format&apos;s name (default html) or a template: any text with placeholders
+in braces, such as &quot;{r} {g} {b}&quot; or &quot;0x{RX}{GX}{BX}&quot;.
+</source>
+        <translation>F ist der Name eines Formats (Vorgabe html) oder eine Vorlage: beliebiger Text
+mit Platzhaltern in geschweiften Klammern, etwa &quot;{r} {g} {b}&quot; oder
+&quot;0x{RX}{GX}{BX}&quot;.
+</translation>
+    </message>
+    <message>
+        <source>Formats:%1
+</source>
+        <translation>Formate:%1
+</translation>
+    </message>
+    <message>
+        <source>Template placeholders (each number as its format writes it, without &quot;%&quot;):
+</source>
+        <translation>Platzhalter der Vorlagen (jede Zahl so, wie ihr Format sie schreibt, ohne &quot;%&quot;):
+</translation>
+    </message>
+    <message>
+        <source>COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.
+</source>
+        <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb oder r, g, b.
+</translation>
+    </message>
+    <message>
+        <source>--pick picks as the window&apos;s pick button does, without the window: on X11
+an overlay covers the monitors and a loupe beside the pointer shows what a
+click takes (the arrow keys move the pointer by one pixel, ten with Shift;
+Escape cancels); on Wayland desktops the desktop&apos;s own colour picker opens.
+The text goes to standard output; with --copy the clipboard keeps it after
+the command has ended, until something else is copied. Each pick is kept
+in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),
+one a line, at most %1, which --history writes newest first.
+</source>
+        <translation>--pick nimmt auf wie der Aufnahmeknopf des Fensters, ohne das Fenster: unter
+X11 deckt ein Overlay die Bildschirme ab, und eine Lupe neben dem Mauszeiger
+zeigt, was ein Klick aufnimmt (die Pfeiltasten bewegen den Mauszeiger um ein
+Pixel, mit Umschalt um zehn; Escape bricht ab); auf Wayland-Arbeitsumgebungen
+öffnet sich deren eigene Farbauswahl. Der Text geht auf die Standardausgabe;
+mit --copy behält die Zwischenablage ihn nach dem Ende des Befehls, bis etwas
+anderes kopiert wird. Jede Aufnahme wird in $XDG_STATE_HOME/tinquor/history
+(sonst ~/.local/state/tinquor/history) gespeichert, eine je Zeile, höchstens
+%1, die --history neueste zuerst ausgibt.
+</translation>
+    </message>
+    <message>
+        <source>--contrast writes the ratio with two decimals, rounded down, then the levels
+it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;.
+</source>
+        <translation>--contrast schreibt das Verhältnis mit zwei Nachkommastellen, abgerundet, dann
+die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;.
+</translation>
+    </message>
+    <message>
+        <source>--convert skips blank lines; a line longer than %1 KiB is reported and skipped.
+A command whose standard output fails says so and stops.
+</source>
+        <translation>--convert überspringt leere Zeilen; eine Zeile über %1 KiB wird gemeldet und
+übersprungen. Ein Befehl, dessen Standardausgabe fehlschlägt, meldet das und
+hört auf.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: %1 when all went well. %2 for a usage error; a text that is not
+a colour (the others are still converted). %3 for a pick that cannot be made (no
+display, no way to read the screen); a picked colour that cannot be printed
+(it is still kept), or kept on the clipboard (then it is still printed).
+%4 for a pick cancelled, and %5 when another command could not read or write.
+</source>
+        <translation>Rückgabewert: %1, wenn alles gut ging. %2 bei einem Aufruffehler; bei einem
+Text, der keine Farbe ist (die anderen werden trotzdem umgewandelt). %3, wenn
+keine Aufnahme möglich ist (keine Anzeige, kein Weg, den Bildschirm zu lesen);
+bei einer aufgenommenen Farbe, die sich nicht ausgeben (sie wird trotzdem
+gespeichert) oder nicht in der Zwischenablage halten lässt (dann wird sie
+trotzdem ausgegeben). %4 bei einer abgebrochenen Aufnahme und %5, wenn ein
+anderer Befehl nicht lesen oder schreiben konnte.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CustomFormat</name>
+    <message>
+        <source>Custom Format</source>
+        <translation>Eigenes Format</translation>
+    </message>
+    <message>
+        <source>&amp;Template, with placeholders such as {r} {g} {b}, {RX}{GX}{BX}, {rf} or {hsl.h}:</source>
+        <translation>&amp;Vorlage, mit Platzhaltern wie {r} {g} {b}, {RX}{GX}{BX}, {rf} oder {hsl.h}:</translation>
+    </message>
+    <message>
+        <source>Copies: %1</source>
+        <translation>Kopiert: %1</translation>
+    </message>
+    <message>
+        <source>The template is too long to be kept for the next start</source>
+        <translation>Die Vorlage ist zu lang, um für den nächsten Start gespeichert zu werden</translation>
+    </message>
+    <message>
+        <source>Type a template or a format&apos;s name</source>
+        <translation>Eine Vorlage oder den Namen eines Formats eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>with the overlay</source>
+        <translation>mit dem Overlay</translation>
+    </message>
+    <message>
+        <source>with the desktop&apos;s colour picker</source>
+        <translation>mit der Farbauswahl der Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>with the overlay, through the screen cast</source>
+        <translation>mit dem Overlay, über die Bildschirmübertragung</translation>
+    </message>
+    <message>
+        <source>with tinquor --pick</source>
+        <translation>mit tinquor --pick</translation>
+    </message>
+    <message>
+        <source>AA</source>
+        <translation>AA</translation>
+    </message>
+    <message>
+        <source>AA large text</source>
+        <translation>AA großer Text</translation>
+    </message>
+    <message>
+        <source>AAA</source>
+        <translation>AAA</translation>
+    </message>
+    <message>
+        <source>AAA large text</source>
+        <translation>AAA großer Text</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to %1: %2</source>
+        <translation>Nichts wurde nach %1 exportiert: %2</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Picked</source>
+        <translation>Aufgenommen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>Contrast %1 : 1</source>
+        <translation>Kontrast %1 : 1</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 auf %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>pass</source>
+        <translation>bestanden</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>Lee&amp;ren</translation>
+    </message>
+    <message>
+        <source>Picked %1 on %2</source>
+        <translation>Am %2 %1 aufgenommen</translation>
+    </message>
+    <message>
+        <source>Select two picks, or one to compare with the editor&apos;s colour</source>
+        <translation>Zwei Farben wählen oder eine zum Vergleich mit der Farbe des Editors</translation>
+    </message>
+    <message>
+        <source>%1 on the editor&apos;s %2</source>
+        <translation>%1 auf %2 des Editors</translation>
+    </message>
+    <message>
+        <source>Sample text</source>
+        <translation>Beispieltext</translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>nicht bestanden</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Verlauf leeren</translation>
+    </message>
+    <message>
+        <source>Remove the one pick from the history?</source>
+        <translation>Die eine Farbe aus dem Verlauf entfernen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove all %n picks from the history?</source>
+        <translation>
+            <numerusform>Die %n Farbe aus dem Verlauf entfernen?</numerusform>
+            <numerusform>Alle %n Farben aus dem Verlauf entfernen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Copy &amp;As</source>
+        <translation>Kopieren &amp;als</translation>
+    </message>
+    <message>
+        <source>GIMP palette (*.gpl)</source>
+        <translation>GIMP-Palette (*.gpl)</translation>
+    </message>
+    <message>
+        <source>CSS custom properties (*.css)</source>
+        <translation>CSS-Variablen (*.css)</translation>
+    </message>
+    <message>
+        <source>Plain text, one colour a line as %1 (*.txt)</source>
+        <translation>Reiner Text, eine Farbe je Zeile als %1 (*.txt)</translation>
+    </message>
+    <message>
+        <source>the custom format</source>
+        <translation>eigenes Format</translation>
+    </message>
+    <message>
+        <source>Export History</source>
+        <translation>Verlauf exportieren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n colours to %1</source>
+        <translation>
+            <numerusform>%n Farbe nach %1 exportiert</numerusform>
+            <numerusform>%n Farben nach %1 exportiert</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LiveSampling</name>
+    <message>
+        <source>this desktop offers no colour picker to programs</source>
+        <translation>diese Arbeitsumgebung bietet Programmen keine Farbauswahl</translation>
+    </message>
+    <message>
+        <source>the desktop ended it</source>
+        <translation>die Arbeitsumgebung hat es beendet</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Pick From Screen!</source>
+        <translation>Farbe vom Bildschirm aufnehmen!</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Optionen...</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Verlauf...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Copy To ClipBoard</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy HTML</source>
+        <translation>HTML kopieren</translation>
+    </message>
+    <message>
+        <source>Delphi</source>
+        <translation>Delphi</translation>
+    </message>
+    <message>
+        <source>Red Green Blue</source>
+        <translation>Rot Grün Blau</translation>
+    </message>
+    <message>
+        <source>Copy As</source>
+        <translation>Kopieren als</translation>
+    </message>
+    <message>
+        <source>Copy Each Pick</source>
+        <translation>Jede aufgenommene Farbe kopieren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>HTML:</source>
+        <translation>HTML:</translation>
+    </message>
+    <message>
+        <source>HTML/Hexadecimal</source>
+        <translation>HTML/Hexadezimal</translation>
+    </message>
+    <message>
+        <source>Dec:</source>
+        <translation>Dez:</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Nearest solid colour - double-click to set this colour</source>
+        <translation>Nächste Vollfarbe – Doppelklick setzt diese Farbe</translation>
+    </message>
+    <message>
+        <source>Magnified image of pixels under the cursor </source>
+        <translation>Vergrößertes Bild der Pixel unter dem Mauszeiger </translation>
+    </message>
+    <message>
+        <source> Zoom factor </source>
+        <translation> Vergrößerung </translation>
+    </message>
+    <message>
+        <source>Show crosshair</source>
+        <translation>Fadenkreuz</translation>
+    </message>
+    <message>
+        <source>Mouse coordinates</source>
+        <translation>Mauskoordinaten</translation>
+    </message>
+    <message>
+        <source>Delphi #</source>
+        <translation>Delphi #</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Farben</translation>
+    </message>
+    <message>
+        <source>&amp;Pick From Screen</source>
+        <translation>Vom Bildschirm &amp;aufnehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen...</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>Cube</source>
+        <translation>Würfel</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>Hue: %h</source>
+        <translation>Farbton: %h</translation>
+    </message>
+    <message>
+        <source>No live sampling on this desktop: press the pick button and click a colour</source>
+        <translation>Kein Live-Abtasten hier: Aufnahmeknopf drücken und eine Farbe anklicken</translation>
+    </message>
+    <message>
+        <source>No live sampling on this desktop, and it offers no colour picker to programs</source>
+        <translation>Kein Live-Abtasten und keine Farbauswahl auf dieser Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>Live sampling stopped: press the pick button to start it again</source>
+        <translation>Live-Abtasten beendet: zum Neustart den Aufnahmeknopf drücken</translation>
+    </message>
+    <message>
+        <source>Live sampling paused: the desktop&apos;s latest picture cannot be read</source>
+        <translation>Live-Abtasten pausiert: das neueste Bild ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Asking the desktop for its colour picker...</source>
+        <translation>Die Arbeitsumgebung wird nach ihrer Farbauswahl gefragt...</translation>
+    </message>
+    <message>
+        <source>Nothing to pick from: this desktop lets no program read the screen, and %1</source>
+        <translation>Nichts aufzunehmen: Diese Arbeitsumgebung lässt kein Programm den Bildschirm lesen, und %1</translation>
+    </message>
+    <message>
+        <source>Start following the pointer again</source>
+        <translation>Dem Mauszeiger wieder folgen</translation>
+    </message>
+    <message>
+        <source>Picking %1</source>
+        <translation>Aufnahme: %1</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s colour picker gave no colour: %1</source>
+        <translation>Die Farbauswahl der Arbeitsumgebung lieferte keine Farbe: %1</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Daten für „%1“ konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Custom Format...</source>
+        <translation>Eigenes Format...</translation>
+    </message>
+    <message>
+        <source>The copy format chosen is used, but it cannot be kept for the next start: the settings file cannot be written.</source>
+        <translation>Das gewählte Kopierformat wird verwendet, kann aber nicht für den nächsten Start gespeichert werden: Die Einstellungsdatei ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>Single Pixel...</source>
+        <translation>Einzelnes Pixel...</translation>
+    </message>
+    <message>
+        <source>3x3 Average...</source>
+        <translation>3x3-Mittelwert...</translation>
+    </message>
+    <message>
+        <source>5x5 Average...</source>
+        <translation>5x5-Mittelwert...</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Colour Sampling Method</source>
+        <translation>Abtastmethode</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Single Pixel</source>
+        <translation>&amp;Einzelnes Pixel</translation>
+    </message>
+    <message>
+        <source>&amp;3 x 3 Average</source>
+        <translation>&amp;3 x 3 Mittelwert</translation>
+    </message>
+    <message>
+        <source>&amp;5 x 5 Average</source>
+        <translation>&amp;5 x 5 Mittelwert</translation>
+    </message>
+</context>
+<context>
+    <name>Overlay</name>
+    <message>
+        <source>Tinquor loupe</source>
+        <translation>Tinquor-Lupe</translation>
+    </message>
+    <message>
+        <source>Pick a color...</source>
+        <translation>Farbe aufnehmen...</translation>
+    </message>
+</context>
+<context>
+    <name>PickCommand</name>
+    <message>
+        <source>a minute</source>
+        <translation>einer Minute</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 Sekunde</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s colour picker gave no answer in %1</source>
+        <translation>die Farbauswahl der Arbeitsumgebung gab in %1 keine Antwort</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s colour picker ended without a colour</source>
+        <translation>die Farbauswahl der Arbeitsumgebung endete ohne Farbe</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s colour picker gave no colour: %1</source>
+        <translation>die Farbauswahl der Arbeitsumgebung lieferte keine Farbe: %1</translation>
+    </message>
+    <message>
+        <source>the desktop did not share the screen in %1</source>
+        <translation>die Arbeitsumgebung gab den Bildschirm in %1 nicht frei</translation>
+    </message>
+    <message>
+        <source>the desktop did not share the screen</source>
+        <translation>die Arbeitsumgebung gab den Bildschirm nicht frei</translation>
+    </message>
+    <message>
+        <source>no screen cast: %1</source>
+        <translation>keine Bildschirmübertragung: %1</translation>
+    </message>
+    <message>
+        <source>this desktop offers no colour picker to programs</source>
+        <translation>diese Arbeitsumgebung bietet Programmen keine Farbauswahl</translation>
+    </message>
+    <message>
+        <source>the desktop did not say in %1 whether it has a colour picker</source>
+        <translation>die Arbeitsumgebung sagte in %1 nicht, ob sie eine Farbauswahl hat</translation>
+    </message>
+    <message>
+        <source>; and without Xwayland the screen cast cannot be picked from</source>
+        <translation>; und ohne Xwayland lässt sich aus der Bildschirmübertragung nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>the screen cannot be read here</source>
+        <translation>der Bildschirm ist hier nicht lesbar</translation>
+    </message>
+    <message>
+        <source>cannot pick: %1</source>
+        <translation>Aufnahme nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>cannot keep the colour on the clipboard: %1</source>
+        <translation>die Farbe kann nicht in der Zwischenablage bleiben: %1</translation>
+    </message>
+    <message>
+        <source>no display is set (DISPLAY and WAYLAND_DISPLAY are empty)</source>
+        <translation>keine Anzeige gesetzt (DISPLAY und WAYLAND_DISPLAY sind leer)</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s platform &quot;%1&quot; shows no screen</source>
+        <translation>die Qt-Plattform &quot;%1&quot; zeigt keinen Bildschirm</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Qt&apos;s platform plugin &quot;%1&quot; is not installed</source>
+        <translation>das Qt-Plattform-Plugin &quot;%1&quot; ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>no display is set (DISPLAY and WAYLAND_DISPLAY are empty)</source>
+        <translation>keine Anzeige gesetzt (DISPLAY und WAYLAND_DISPLAY sind leer)</translation>
+    </message>
+    <message>
+        <source>no X display is set (DISPLAY is empty)</source>
+        <translation>keine X-Anzeige gesetzt (DISPLAY ist leer)</translation>
+    </message>
+    <message>
+        <source>cannot reach the X display &quot;%1&quot;</source>
+        <translation>die X-Anzeige &quot;%1&quot; ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>cannot reach the Wayland display &quot;%1&quot;</source>
+        <translation>die Wayland-Anzeige &quot;%1&quot; ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the Qt platform &quot;%1&quot; could not start</source>
+        <translation>die Qt-Plattform &quot;%1&quot; konnte nicht starten</translation>
+    </message>
+    <message>
+        <source>no display could be opened</source>
+        <translation>keine Anzeige konnte geöffnet werden</translation>
+    </message>
+</context>
+</TS>

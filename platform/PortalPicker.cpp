@@ -1,6 +1,7 @@
 #include "platform/PortalPicker.h"
 
 #include "platform/PortalRequest.h"
+#include "platform/Translation.h"
 
 #include <QDBusArgument>
 #include <QDBusError>
@@ -86,8 +87,8 @@ private:
         // answer a picker closed without a click (xdg-desktop-portal-wlr
         // does): a cancel, and said.
         if (response == 2)
-            return PickOutcome::Cancel(PickOrigin::Desktop,
-                                       QStringLiteral("the desktop's colour picker ended without a colour"));
+            return PickOutcome::Cancel(
+                PickOrigin::Desktop, translation::Tr("PickCommand", "the desktop's colour picker ended without a colour"));
         if (response != 0)
             return PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("it ended without one (code %1)").arg(response));
         const std::optional<QRgb> colour = ColourFromPortalResults(results);

@@ -13,8 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-wayland
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
   libpipewire-0.3-dev librsvg2-bin
-  # Testing and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # Testing and benchmarks (valgrind counts the instructions of a tick)
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # The test X servers and the tools that drive them
   xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy

@@ -6,6 +6,7 @@
 
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
+#include "platform/Timing.h"
 #include "platform/Translation.h"
 
 using namespace std::chrono_literals;
@@ -14,9 +15,8 @@ using translation::Tr;
 namespace {
 
 // While an agreed cast shows nothing, the window repaints this often, for
-// this long at most.
+// as long as the cast is given to show its first pictures at most.
 constexpr std::chrono::milliseconds kFirstPictureNudge = 200ms;
-constexpr std::chrono::milliseconds kFirstPictureWait = 10s;
 
 } // namespace
 
@@ -150,7 +150,7 @@ bool TLiveSource::RepaintForFirstPicture(std::chrono::milliseconds tick)
         return false;
     castWait_ += tick;
     const bool nudge = castWait_ % kFirstPictureNudge == 0ms;
-    if (castWait_ >= kFirstPictureWait)
+    if (castWait_ >= timing::kFirstCastPictures)
         castWait_ = -1ms;
     return nudge;
 }

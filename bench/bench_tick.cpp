@@ -1,10 +1,15 @@
 // The two 25 ms ticks of the main window against the real screen. Run under
 // an X server (Xvfb): DISPLAY=:99 build/bench/bench_tick
+// With TINQUOR_TICKS=N every benchmark runs exactly N ticks, once, so that
+// what the ticks cost can be counted and divided by N
+// (bench/callgrind_tick.sh counts their instructions).
 #include <QApplication>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "bench/BenchMain.h"
 #include "app/HuelarkMain.h"
@@ -14,6 +19,12 @@
 namespace {
 
 TMainForm* gForm = nullptr;
+
+void FixedTicks(benchmark::internal::Benchmark* b)
+{
+    if (const char* ticks = std::getenv("TINQUOR_TICKS"))
+        b->Iterations(std::atoll(ticks));
+}
 
 void UseMethod(int method)
 {
@@ -34,7 +45,7 @@ void BM_SamplerTick(benchmark::State& state)
     for (auto _ : state)
         form.PickTmrTimer();
 }
-BENCHMARK(BM_SamplerTick)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SamplerTick)->DenseRange(0, 2)->Apply(FixedTicks)->Unit(benchmark::kMicrosecond);
 
 void BM_ZoomTick(benchmark::State& state)
 {
@@ -42,7 +53,7 @@ void BM_ZoomTick(benchmark::State& state)
     for (auto _ : state)
         gForm->Timer1Timer();
 }
-BENCHMARK(BM_ZoomTick)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomTick)->DenseRange(1, 6)->Apply(FixedTicks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -19,16 +19,17 @@ public:
     // Finds out whether the desktop offers its picker. `done` runs once,
     // later, on the thread that asked, with the answer and, when there is
     // none, why not: also when the desktop does not say in time (the
-    // portal's: "the desktop portal did not say within 10 s whether it
-    // offers a colour picker").
+    // portal's, after PortalDeadlines::probe: "the desktop portal did not
+    // say within <probe> whether it offers a colour picker").
     virtual void Probe(std::function<void(bool available, const QString& why)> done) = 0;
     // Shows the desktop's picker over the window named `parentWindow` ("" when
     // it cannot be named). `done` runs once, later, when the user has picked
     // or cancelled or the desktop has failed, or when the picker has not
-    // answered in time (the portal's: Failed, "it did not answer within
-    // 30 s"; the picker is then taken down and a late colour dropped). The
-    // message of a Failed outcome says what went wrong with the picker,
-    // after "The desktop's colour picker gave no colour: ".
+    // answered in time (the portal's, after PortalDeadlines::dialog: Failed,
+    // "it did not answer within <dialog>"; the picker is then taken down and
+    // a late colour dropped). The message of a Failed outcome says what went
+    // wrong with the picker, after "The desktop's colour picker gave no
+    // colour: ".
     virtual void Pick(const QString& parentWindow, std::function<void(const PickOutcome&)> done) = 0;
 };
 

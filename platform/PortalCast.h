@@ -47,11 +47,12 @@ public:
     // goes first. While a session is open or starting, another Start fails.
     // A step the desktop leaves unanswered past its deadline fails the
     // start: "the desktop did not answer the request to share the screen
-    // within 30 s" (the share dialog), "... to open a screen cast ..." or
-    // "... to choose the monitors to share ..." (5 s), "the desktop did not
-    // hand over the shared screen within 5 s", "the desktop portal did not
-    // say within 10 s whether it offers a screen cast"; a monitor no screen
-    // can have in its answer fails it as a bad answer.
+    // within <dialog>" (the share dialog), "... to open a screen cast ..."
+    // or "... to choose the monitors to share ..." (`step`), "the desktop
+    // did not hand over the shared screen within <step>", "the desktop
+    // portal did not say within <probe> whether it offers a screen cast",
+    // each deadline of `deadlines` written as DeadlineText writes it; a
+    // monitor no screen can have in its answer fails it as a bad answer.
     void Start(const QString& parentWindow, Done done);
     // Ends the session, if any, and gives up a start under way (its `done`
     // runs, later, with Failed). No `Closed` follows.

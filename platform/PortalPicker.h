@@ -13,10 +13,12 @@
 
 namespace platform {
 
-// A picker the desktop does not answer within the deadlines ends as Failed:
-// the probe with "the desktop portal did not say within 10 s whether it
-// offers a colour picker", the pick with "it did not answer within 30 s"
-// (the desktop's picker is then closed, and a late colour is dropped).
+// A picker the desktop does not answer within `deadlines` ends as Failed:
+// the probe after `probe` with "the desktop portal did not say within
+// <probe> whether it offers a colour picker", the pick after `dialog` with
+// "it did not answer within <dialog>" (the desktop's picker is then closed,
+// and a late colour is dropped); each deadline written as DeadlineText
+// writes it.
 std::unique_ptr<DesktopPicker> CreatePortalPicker(const QDBusConnection& bus, const PortalDeadlines& deadlines = {});
 
 // The colour in a PickColor response's results: "color" holds three

@@ -21,9 +21,9 @@ inline const QString kPortalService = QStringLiteral("org.freedesktop.portal.Des
 inline const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 inline const QString kPortalSession = QStringLiteral("org.freedesktop.portal.Session");
 // How long the desktop has to answer. A dialog the user may be reading (the
-// share dialog, the desktop's picker) gets half a minute; a step that shows
-// nothing gets a few seconds; the first question, which may start the portal
-// on demand, a moment more.
+// share dialog, the desktop's picker) gets the longest; a step that shows
+// nothing the shortest; the first question, which may start the portal on
+// demand, a moment more than a step.
 struct PortalDeadlines {
     std::chrono::milliseconds dialog{30000};
     std::chrono::milliseconds step{5000};

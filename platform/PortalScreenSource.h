@@ -21,9 +21,8 @@ namespace platform {
 
 struct PortalScreenSourceOptions {
     PortalDeadlines deadlines;
-    // Long enough for a desktop that sends its first picture only once
-    // something on the screen changes, which the window then provokes.
-    std::chrono::milliseconds firstPictures{10000};
+    // The window provokes a first picture for as long (see the constant).
+    std::chrono::milliseconds firstPictures{timing::kFirstCastPictures};
     // Pictures are asked for at the ticks' pace: more would be wasted copies.
     int framesPerSecond = timing::kTicksPerSecond;
 };

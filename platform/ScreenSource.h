@@ -32,8 +32,9 @@ public:
     // can ask, and the asking. `done` runs once, later, on the asking thread:
     // whether the desktop agreed (the source turns live with its first
     // pictures) and, when not, why; a desktop that does not answer in time
-    // counts as not agreeing ("the desktop did not answer the request to
-    // share the screen within 30 s"). Asked again while an answer is
+    // counts as not agreeing (the portal's cast, after
+    // PortalDeadlines::dialog: "the desktop did not answer the request to
+    // share the screen within <dialog>"). Asked again while an answer is
     // awaited, the second ask is turned down at once.
     virtual bool CanAskToGoLive() const { return false; }
     virtual void AskToGoLive(const QString& parentWindow, std::function<void(bool agreed, const QString& why)> done)

@@ -10,20 +10,21 @@ packages=(
   # brings), Qt's Wayland plugin, Qt's translation tools (LinguistTools for
   # CMake, lupdate and lrelease) and Qt's own translations, Xlib pieces for
   # reading the X screen and pointer, PipeWire for screen casts,
-  # rsvg-convert for the icon's PNGs
+  # rsvg-convert for the icon's PNGs, Wayland's client library and
+  # wayland-scanner for the kept clipboard
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-wayland
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
-  libpipewire-0.3-dev librsvg2-bin
-  # Testing and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libpipewire-0.3-dev librsvg2-bin libwayland-dev libwayland-bin
+  # Testing and benchmarks (valgrind counts the instructions of a tick)
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # The test X servers and the tools that drive them
   xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy
   fonts-dejavu-core
   # The headless sway session
-  sway swaybg grim slurp wl-clipboard libwayland-dev libwayland-bin
+  sway swaybg grim slurp wl-clipboard
   # Buses, PipeWire and the desktop portal of both test sessions
   dbus-daemon dbus-bin pipewire pipewire-bin wireplumber
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk python3-gi

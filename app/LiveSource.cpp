@@ -179,8 +179,6 @@ platform::PickOrigin TLiveSource::OverlayOrigin() const
     return screen_.ThroughCast() ? platform::PickOrigin::Cast : platform::PickOrigin::Overlay;
 }
 
-QPoint TLiveSource::PointerAndBlock(int n, TColor* out) { return screen_.CursorAndBlock(n, out); }
-
 QPoint TLiveSource::Pointer() { return screen_.CursorPos(); }
 
 std::vector<QRect> TLiveSource::Monitors() { return screen_.Monitors(); }

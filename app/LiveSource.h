@@ -17,10 +17,10 @@
 
 #include "colour/ColorTypes.h"
 #include "platform/PickOutcome.h"
+#include "platform/ScreenSource.h"
 
 namespace platform {
 class DesktopPicker;
-class ScreenSource;
 } // namespace platform
 
 // Whether the program's windows are native Wayland windows, which know
@@ -82,7 +82,7 @@ public:
     // and the n x n block around it in one round trip (see
     // ScreenSource::CursorAndBlock), the pointer alone, the monitors, a
     // rectangle's picture.
-    QPoint PointerAndBlock(int n, TColor* out);
+    QPoint PointerAndBlock(int n, TColor* out) { return screen_.CursorAndBlock(n, out); }
     QPoint Pointer();
     std::vector<QRect> Monitors();
     QImage Grab(const QRect& rect);

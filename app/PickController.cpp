@@ -53,12 +53,6 @@ void TPickController::Capture()
     emit Captured();
 }
 
-void TPickController::Follow(TColor colour)
-{
-    if (model_.PickUnderWay())
-        model_.SetEditor(colour);
-}
-
 void TPickController::ButtonReleased()
 {
     if (cancelledByThisClick_) {

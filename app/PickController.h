@@ -10,10 +10,10 @@
 
 #include <functional>
 
+#include "app/ColourModel.h"
 #include "colour/ColorTypes.h"
 #include "platform/PickOutcome.h"
 
-class TColourModel;
 class TLiveSource;
 
 class TPickController : public QObject {
@@ -35,7 +35,11 @@ public:
     void Capture();
     // A tick read `colour` under the pointer (the block's average): the
     // editor follows it while a pick is under way.
-    void Follow(TColor colour);
+    void Follow(TColor colour)
+    {
+        if (model_.PickUnderWay())
+            model_.SetEditor(colour);
+    }
     // The pick button's mouse-up: pick mode ends and what was picked stays
     // shown. The mouse-up of the click that cancelled the overlay does
     // nothing more.

@@ -472,6 +472,8 @@ int RunFormats(const Invocation&)
         text += info.name;
         text.append(width + 2 - info.name.size(), ' ');
         AppendColor(text, example, info.format);
+        if (!info.exact)
+            text += S(Tr("CommandLine", "  (not exact both ways: a colour without a name gets the nearest, after \"~\")"));
         text += '\n';
     }
     return WriteWhole(text);

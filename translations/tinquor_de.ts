@@ -203,6 +203,10 @@ trotzdem ausgegeben). %4 bei einer abgebrochenen Aufnahme und %5, wenn ein
 anderer Befehl nicht lesen oder schreiben konnte.
 </translation>
     </message>
+    <message>
+        <source>  (not exact both ways: a colour without a name gets the nearest, after &quot;~&quot;)</source>
+        <translation>  (nicht in beide Richtungen genau: eine Farbe ohne Namen erhält den nächsten, nach &quot;~&quot;)</translation>
+    </message>
 </context>
 <context>
     <name>CustomFormat</name>
@@ -382,6 +386,10 @@ anderer Befehl nicht lesen oder schreiben konnte.
             <numerusform>%n Farbe nach %1 exportiert</numerusform>
             <numerusform>%n Farben nach %1 exportiert</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
 </context>
 <context>

@@ -499,7 +499,8 @@ int RunHelp(const Invocation&)
     text += S(Tr("CommandLine", "Template placeholders (each number as its format writes it, without \"%\"):\n"));
     text += TemplatePlaceholderHelp(33);
     text += "\n";
-    text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"));
+    text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour\n"
+                                "name such as rebeccapurple, in any letter case.\n"));
     text += "\n";
     text += S(Tr("CommandLine",
                  "--pick picks as the window's pick button does, without the window: on X11\n"

@@ -472,6 +472,8 @@ int RunFormats(const Invocation&)
         text += info.name;
         text.append(width + 2 - info.name.size(), ' ');
         AppendColor(text, example, info.format);
+        if (!info.exact)
+            text += S(Tr("CommandLine", "  (not exact both ways: a colour without a name gets the nearest, after \"~\")"));
         text += '\n';
     }
     return WriteWhole(text);
@@ -497,7 +499,8 @@ int RunHelp(const Invocation&)
     text += S(Tr("CommandLine", "Template placeholders (each number as its format writes it, without \"%\"):\n"));
     text += TemplatePlaceholderHelp(33);
     text += "\n";
-    text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.\n"));
+    text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour\n"
+                                "name such as rebeccapurple, in any letter case.\n"));
     text += "\n";
     text += S(Tr("CommandLine",
                  "--pick picks as the window's pick button does, without the window: on X11\n"

@@ -152,8 +152,8 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     auto* layout = new QVBoxLayout(this);
 
     List = new TPickList(this);
-    List->setColumnCount(2);
-    List->setHeaderLabels({Tr("History", "Colour"), Tr("History", "Picked")});
+    List->setColumnCount(3);
+    List->setHeaderLabels({Tr("History", "Colour"), Tr("History", "Name"), Tr("History", "Picked")});
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
@@ -162,6 +162,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     List->header()->setStretchLastSection(false);
     List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    List->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     List->installEventFilter(this);
     layout->addWidget(List, 1);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
@@ -322,13 +323,17 @@ void THistoryWindow::ShowPicks(std::vector<history::Pick> picks)
         auto* item = new QTreeWidgetItem;
         item->setData(0, kSwatchColourRole, QColor(GetRValue(pick.colour), GetGValue(pick.colour), GetBValue(pick.colour)));
         item->setText(0, QString::fromStdString(writer.Write(pick.colour)));
+        // The CSS name, or the nearest one after "~": a colour's name is
+        // never translated.
+        item->setText(1, QString::fromStdString(FormatColor(pick.colour, ColorFormat::Name)));
         const QDateTime local = pick.Time().toLocalTime();
         // Today's picks by their time alone; the hint tells the whole.
-        item->setText(1, local.date() == today ? locale.toString(local.time(), QLocale::ShortFormat)
+        item->setText(2, local.date() == today ? locale.toString(local.time(), QLocale::ShortFormat)
                                                : locale.toString(local, QLocale::ShortFormat));
         const QString tip = Tr("History", "Picked %1 on %2").arg(HowText(pick.how), locale.toString(local, QLocale::LongFormat));
         item->setToolTip(0, tip);
         item->setToolTip(1, tip);
+        item->setToolTip(2, tip);
         items.append(item);
         if (current && pick == *current && !currentItem)
             currentItem = item;

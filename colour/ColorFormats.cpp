@@ -8,6 +8,7 @@
 #include "colour/AsciiCase.h"
 #include "colour/ColorHexText.h"
 #include "colour/ColorIdent.h"
+#include "colour/CssNames.h"
 #include "colour/PrintableText.h"
 
 namespace {
@@ -96,6 +97,14 @@ constexpr ColorFormatInfo kFormats[] = {
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromP3(v); }},
     {.format = ColorFormat::Float, .name = "float", .decimals = {3, 3, 3},
      .toFields = css::SRGBFromColor, .separator = ", ", .keepPoint = true},
+    // "~" keeps a nearest name from being taken for the colour's own.
+    {.format = ColorFormat::Name, .name = "name", .exact = false,
+     .write = [](std::string& out, TColor c) {
+         const CssName n = CssNameOf(c);
+         if (!n.exact)
+             out += '~';
+         out += n.name;
+     }},
 };
 
 constexpr bool InEnumOrder()
@@ -466,6 +475,12 @@ Parsed<TColor> ReadColor(std::string_view text)
         return ReadTriple(text);
     if (text.find('(') != std::string_view::npos)
         return ReadFunctionCall(text);
+    if (const std::optional<TColor> named = CssNamedColor(text))
+        return Parsed<TColor>::Ok(*named);
+    if (first == '~' && CssNamedColor(text.substr(1)))
+        return Fail(Quoted(text) + ": \"~\" marks the name nearest to another colour, not this colour");
+    if (EqualNoCase(text, "transparent"))
+        return Fail(Quoted(text) + ": a colour with alpha is not supported");
     if (const std::optional<TColor> named = NamedColorConstant(text))
         return Parsed<TColor>::Ok(*named);
     return Fail("not a colour: " + Quoted(text));

@@ -31,6 +31,7 @@ enum class ColorFormat {
     OKLch,   // oklch(56.85% 0.11871 154.95)
     P3,      // color(display-p3 0.2898 0.5376 0.359)
     Float,   // 0.18, 0.545, 0.341 (whole numbers keep ".0": 1.0, 0.0, 0.0)
+    Name,    // seagreen; ~seagreen for the name nearest to a colour without one
 };
 
 using FieldDecimals = std::array<int, 3>;
@@ -50,6 +51,10 @@ struct ColorFormatInfo {
     // The field that is a hue (written 0 where it rounds to 360, read with
     // an angle unit); -1 for none.
     int hueField = -1;
+
+    // Whether a colour written in the format reads back as itself: not so
+    // for a name, which can only be the nearest name to most colours.
+    bool exact = true;
 
     // A format that is not three numbers in a row writes itself; null for
     // the others.

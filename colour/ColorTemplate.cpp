@@ -161,10 +161,8 @@ std::string TemplatePlaceholderHelp(int width)
     line("{RX} {GX} {BX}", "two upper-case hex digits");
     line("{rx} {gx} {bx}", "two lower-case hex digits");
     line("{rf} {gf} {bf}", "0..1 as the float format writes it");
-    std::string names;
-    for (const ColorFormatInfo& info : ColorFormats())
-        if (info.format == ColorFormat::Html || info.format == ColorFormat::Float)
-            names += (names.empty() ? "{" : " ... {") + std::string(info.name) + "}";
+    const std::string names = "{" + std::string(ColorFormats().front().name) + "} ... {" +
+                              std::string(ColorFormats().back().name) + "}";
     line(names, "a whole format");
     for (const ColorFormatInfo& info : ColorFormats()) {
         if (info.fields[0].empty())

@@ -9,7 +9,7 @@
 //   {RX} {GX} {BX}     a channel as two upper-case hex digits
 //   {rx} {gx} {bx}     a channel as two lower-case hex digits
 //   {rf} {gf} {bf}     a channel 0..1 as the float format writes it (0.545, 1.0)
-//   {html} ... {float} the whole text of that format
+//   {html} ... {name}  the whole text of that format
 //   {hsl.h} {hsl.s} {hsl.l}, {hwb.h} {hwb.w} {hwb.b}, {lab.l} {lab.a} {lab.b},
 //   {lch.l} {lch.c} {lch.h}, {oklab.l} {oklab.a} {oklab.b},
 //   {oklch.l} {oklch.c} {oklch.h}, {p3.r} {p3.g} {p3.b}

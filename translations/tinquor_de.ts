@@ -144,12 +144,6 @@ mit Platzhaltern in geschweiften Klammern, etwa &quot;{r} {g} {b}&quot; oder
 </translation>
     </message>
     <message>
-        <source>COLOUR is any text a format writes, #rgb, #rrggbb or r, g, b.
-</source>
-        <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb oder r, g, b.
-</translation>
-    </message>
-    <message>
         <source>--pick picks as the window&apos;s pick button does, without the window: on X11
 an overlay covers the monitors and a loupe beside the pointer shows what a
 click takes (the arrow keys move the pointer by one pixel, ten with Shift;
@@ -201,6 +195,18 @@ bei einer aufgenommenen Farbe, die sich nicht ausgeben (sie wird trotzdem
 gespeichert) oder nicht in der Zwischenablage halten lässt (dann wird sie
 trotzdem ausgegeben). %4 bei einer abgebrochenen Aufnahme und %5, wenn ein
 anderer Befehl nicht lesen oder schreiben konnte.
+</translation>
+    </message>
+    <message>
+        <source>  (not exact both ways: a colour without a name gets the nearest, after &quot;~&quot;)</source>
+        <translation>  (nicht in beide Richtungen genau: eine Farbe ohne Namen erhält den nächsten, nach &quot;~&quot;)</translation>
+    </message>
+    <message>
+        <source>COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour
+name such as rebeccapurple, in any letter case.
+</source>
+        <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb, r, g, b oder ein
+CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
 </translation>
     </message>
 </context>
@@ -382,6 +388,10 @@ anderer Befehl nicht lesen oder schreiben konnte.
             <numerusform>%n Farbe nach %1 exportiert</numerusform>
             <numerusform>%n Farben nach %1 exportiert</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
 </context>
 <context>

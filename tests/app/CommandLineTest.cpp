@@ -86,6 +86,8 @@ TEST(CommandLine, ConvertsArgumentsAndLines)
     } cases[] = {
         {"arguments in the default format", {"--convert", "46, 139, 87", "clRed", "#abc"}, {},
          "#2E8B57\n#FF0000\n#AABBCC\n", "", 0},
+        {"CSS colour names in any case", {"--convert", "rebeccapurple", "Cyan", "LIGHTGOLDENRODYELLOW"}, {},
+         "#663399\n#00FFFF\n#FAFAD2\n", "", 0},
         {"a named format", {"--convert", "--format", "oklch", "#2E8B57"}, {}, "oklch(56.85% 0.11871 154.95)\n", "", 0},
         {"the format after the colours, with =", {"--convert", "rgb(46 139 87)", "--format=delphi"}, {},
          "$00578B2E\n", "", 0},
@@ -182,7 +184,8 @@ TEST(CommandLine, FormatsListsEachWithTheExample)
               "oklab    oklab(56.85% -0.10755 0.05027)\n"
               "oklch    oklch(56.85% 0.11871 154.95)\n"
               "p3       color(display-p3 0.2898 0.5376 0.359)\n"
-              "float    0.18, 0.545, 0.341\n");
+              "float    0.18, 0.545, 0.341\n"
+              "name     seagreen  (not exact both ways: a colour without a name gets the nearest, after \"~\")\n");
 }
 
 TEST(CommandLine, HelpShowsUsageFormatsAndPlaceholders)
@@ -286,6 +289,7 @@ TEST(CommandLine, ContrastWritesTheRatioRoundedDownAndTheLevelsPassed)
         {{"--contrast", "hsl(0, 0%, 100%)", "rgb(0 0 0)"}, "21.00 AA AA-large AAA AAA-large\n", "", 0},
         {{"--contrast", "255, 255, 255", "#fff"}, "1.00\n", "", 0},
         {{"--contrast", "clRed", "oklch(100% 0 0)"}, "3.99 AA-large\n", "", 0},
+        {{"--contrast", "Navy", "white"}, "16.00 AA AA-large AAA AAA-large\n", "", 0},
         {{"--contrast", "#12", "#fff"}, "", "tinquor: argument 1: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n", 2},
         {{"--contrast", "#fff", "navy-ish"}, "", "tinquor: argument 2: not a colour: \"navy-ish\"\n", 2},
     };

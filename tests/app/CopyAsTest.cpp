@@ -82,6 +82,7 @@ TEST_F(CopyAs, EachItemShowsTheEditorsColourAndCopiesWhatItShows)
         {"oklch", "oklch(56.85% 0.11871 154.95)"},
         {"p3", "color(display-p3 0.2898 0.5376 0.359)"},
         {"float", "0.18, 0.545, 0.341"},
+        {"name", "seagreen"},
     };
     const auto items = Items(f);
     ASSERT_EQ(items.size(), expected.size());
@@ -96,6 +97,8 @@ TEST_F(CopyAs, EachItemShowsTheEditorsColourAndCopiesWhatItShows)
     // The items follow the editor, also when its colour is not the sample's.
     SetEditor(f, 255, 0, 0);
     EXPECT_EQ(Item(f, "delphi")->text().section('\t', 1), "clRed");
+    SetEditor(f, 255, 0, 1);
+    EXPECT_EQ(Item(f, "name")->text().section('\t', 1), "~red");
 }
 
 TEST_F(CopyAs, ACustomTemplateShowsItsTextOrItsErrorAsItIsTypedAndBecomesAnItem)

@@ -222,7 +222,12 @@ TEST_F(History, TheWindowShowsThePicksNewestFirstAndFollowsTheFile)
     THistoryWindow& w = Open(f);
     EXPECT_EQ(w.windowTitle().toStdString(), "History");
     EXPECT_EQ(Rows(w), "#000000 | #FFFFFF | #767676");
-    EXPECT_FALSE(w.List->topLevelItem(0)->text(1).isEmpty()) << "when it was picked";
+    // Each row's CSS name, or the nearest one; the time in the last column.
+    QStringList names;
+    for (int i = 0; i < w.List->topLevelItemCount(); ++i)
+        names << w.List->topLevelItem(i)->text(1);
+    EXPECT_EQ(names.join(" | ").toStdString(), "black | white | ~gray");
+    EXPECT_FALSE(w.List->topLevelItem(0)->text(2).isEmpty()) << "when it was picked";
     EXPECT_TRUE(w.List->topLevelItem(0)->toolTip(0).startsWith("Picked with tinquor --pick on "));
 
     // In the format last chosen from Copy As, also when chosen while open.
@@ -376,8 +381,9 @@ TEST_F(History, RowsAreCopiedDeletedAndClearedWithTheRestOfTheFileKept)
     emit w.List->customContextMenuRequested(w.List->visualItemRect(w.List->topLevelItem(1)).center());
     ASSERT_GE(seen.size(), 5);
     EXPECT_EQ(seen.mid(0, 4).join(" | ").toStdString(), "Copy &As | &Copy | - | &Delete");
-    EXPECT_EQ(seen.size(), 4 + 13) << seen.join(" | ").toStdString();
+    EXPECT_EQ(seen.size(), 4 + 14) << seen.join(" | ").toStdString();
     EXPECT_TRUE(seen.contains("html\t#FFFFFF"));
+    EXPECT_TRUE(seen.contains("name\twhite"));
     EXPECT_TRUE(seen.contains("oklch\toklch(100% 0 0)"));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "hsl(0, 0%, 100%)");
 

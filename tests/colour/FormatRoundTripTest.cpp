@@ -122,7 +122,7 @@ std::vector<Quarter> AllFormatsInQuarters()
 {
     std::vector<Quarter> all;
     for (const ColorFormatInfo& info : ColorFormats())
-        for (int q = 0; q < 4; ++q)
+        for (int q = 0; q < 4 && info.exact; ++q)
             all.push_back({info.format, q});
     return all;
 }

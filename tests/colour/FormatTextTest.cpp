@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFormatCount = 13;
+constexpr int kFormatCount = 14;
 
 struct TextCase {
     const char* name;
@@ -22,40 +22,40 @@ struct TextCase {
 const TextCase kTexts[] = {
     {"black", RGBColor(0, 0, 0),
      {"#000000", "#000000", "clBlack", "0, 0, 0", "rgb(0, 0, 0)", "hsl(0, 0%, 0%)", "hwb(0 0% 100%)", "lab(0% 0 0)",
-      "lch(0% 0 0)", "oklab(0% 0 0)", "oklch(0% 0 0)", "color(display-p3 0 0 0)", "0.0, 0.0, 0.0"}},
+      "lch(0% 0 0)", "oklab(0% 0 0)", "oklch(0% 0 0)", "color(display-p3 0 0 0)", "0.0, 0.0, 0.0", "black"}},
     {"white", RGBColor(255, 255, 255),
      {"#FFFFFF", "#ffffff", "clWhite", "255, 255, 255", "rgb(255, 255, 255)", "hsl(0, 0%, 100%)", "hwb(0 100% 0%)",
       "lab(100% 0 0)", "lch(100% 0 0)", "oklab(100% 0 0)", "oklch(100% 0 0)", "color(display-p3 1 1 1)",
-      "1.0, 1.0, 1.0"}},
+      "1.0, 1.0, 1.0", "white"}},
     {"grey 128", RGBColor(128, 128, 128),
      {"#808080", "#808080", "clGray", "128, 128, 128", "rgb(128, 128, 128)", "hsl(0, 0%, 50.2%)",
       "hwb(0 50.2% 49.8%)", "lab(53.59% 0 0)", "lch(53.59% 0 0)", "oklab(59.99% 0 0)", "oklch(59.99% 0 0)",
-      "color(display-p3 0.502 0.502 0.502)", "0.502, 0.502, 0.502"}},
+      "color(display-p3 0.502 0.502 0.502)", "0.502, 0.502, 0.502", "gray"}},
     {"grey 119", RGBColor(119, 119, 119),
      {"#777777", "#777777", "$00777777", "119, 119, 119", "rgb(119, 119, 119)", "hsl(0, 0%, 46.7%)",
       "hwb(0 46.7% 53.3%)", "lab(50.03% 0 0)", "lch(50.03% 0 0)", "oklab(56.93% 0 0)", "oklch(56.93% 0 0)",
-      "color(display-p3 0.4667 0.4667 0.4667)", "0.467, 0.467, 0.467"}},
+      "color(display-p3 0.4667 0.4667 0.4667)", "0.467, 0.467, 0.467", "~gray"}},
     {"red", RGBColor(255, 0, 0),
      {"#FF0000", "#ff0000", "clRed", "255, 0, 0", "rgb(255, 0, 0)", "hsl(0, 100%, 50%)", "hwb(0 0% 0%)",
       "lab(54.29% 80.8 69.89)", "lch(54.29% 106.84 40.86)", "oklab(62.8% 0.22486 0.12585)",
-      "oklch(62.8% 0.25768 29.23)", "color(display-p3 0.9175 0.2003 0.1386)", "1.0, 0.0, 0.0"}},
+      "oklch(62.8% 0.25768 29.23)", "color(display-p3 0.9175 0.2003 0.1386)", "1.0, 0.0, 0.0", "red"}},
     {"green", RGBColor(0, 255, 0),
      {"#00FF00", "#00ff00", "clLime", "0, 255, 0", "rgb(0, 255, 0)", "hsl(120, 100%, 50%)", "hwb(120 0% 0%)",
       "lab(87.82% -79.27 80.99)", "lch(87.82% 113.33 134.38)", "oklab(86.64% -0.23389 0.1795)",
-      "oklch(86.64% 0.29483 142.5)", "color(display-p3 0.4584 0.9853 0.2983)", "0.0, 1.0, 0.0"}},
+      "oklch(86.64% 0.29483 142.5)", "color(display-p3 0.4584 0.9853 0.2983)", "0.0, 1.0, 0.0", "lime"}},
     {"blue", RGBColor(0, 0, 255),
      {"#0000FF", "#0000ff", "clBlue", "0, 0, 255", "rgb(0, 0, 255)", "hsl(240, 100%, 50%)", "hwb(240 0% 0%)",
       "lab(29.57% 68.29 -112.03)", "lch(29.57% 131.2 301.36)", "oklab(45.2% -0.03246 -0.31153)",
-      "oklch(45.2% 0.31321 264.05)", "color(display-p3 0 0 0.9596)", "0.0, 0.0, 1.0"}},
+      "oklch(45.2% 0.31321 264.05)", "color(display-p3 0 0 0.9596)", "0.0, 0.0, 1.0", "blue"}},
     {"sea green", RGBColor(46, 139, 87),
      {"#2E8B57", "#2e8b57", "$00578B2E", "46, 139, 87", "rgb(46, 139, 87)", "hsl(146.5, 50.3%, 36.3%)",
       "hwb(146.5 18% 45.5%)", "lab(51.49% -37.86 19.58)", "lch(51.49% 42.63 152.66)",
       "oklab(56.85% -0.10755 0.05027)", "oklch(56.85% 0.11871 154.95)", "color(display-p3 0.2898 0.5376 0.359)",
-      "0.18, 0.545, 0.341"}},
+      "0.18, 0.545, 0.341", "seagreen"}},
     {"red 1", RGBColor(1, 0, 0),
      {"#010000", "#010000", "$00000001", "1, 0, 0", "rgb(1, 0, 0)", "hsl(0, 100%, 0.2%)", "hwb(0 0% 99.6%)",
       "lab(0.06% 0.27 0.1)", "lch(0.06% 0.29 19.7)", "oklab(4.22% 0.01511 0.00846)", "oklch(4.22% 0.01732 29.23)",
-      "color(display-p3 0.0032 0.0001 0.0001)", "0.004, 0.0, 0.0"}},
+      "color(display-p3 0.0032 0.0001 0.0001)", "0.004, 0.0, 0.0", "~black"}},
 };
 
 TEST(FormatTexts, EachFormatWritesTheWorkedOutText)
@@ -65,6 +65,9 @@ TEST(FormatTexts, EachFormatWritesTheWorkedOutText)
         for (int i = 0; i < kFormatCount; ++i) {
             const ColorFormatInfo& info = ColorFormats()[std::size_t(i)];
             EXPECT_EQ(FormatColor(c.colour, info.format), c.texts[std::size_t(i)]) << c.name << " as " << info.name;
+            // A nearest name is not read back: it stands for another colour.
+            if (!info.exact && c.texts[std::size_t(i)][0] == '~')
+                continue;
             const Parsed<TColor> back = ReadColor(c.texts[std::size_t(i)]);
             ASSERT_TRUE(back) << c.texts[std::size_t(i)] << ": " << back.error();
             EXPECT_EQ(back.value(), c.colour) << c.texts[std::size_t(i)];
@@ -162,7 +165,9 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"   ", 0, "empty text: not a colour"},
         {"foo", 0, "not a colour: \"foo\""},
         {"a\x1b[2Jb\rc", 0, "not a colour: \"a\\x1b[2Jb\\x0dc\""},
-        {"seagreen", 0, "not a colour: \"seagreen\""},
+        {"sea-green", 0, "not a colour: \"sea-green\""},
+        {"~seagreen", 0, "\"~seagreen\": \"~\" marks the name nearest to another colour, not this colour"},
+        {"transparent", 0, "\"transparent\": a colour with alpha is not supported"},
         {"#12345", 0, "\"#12345\": a hex colour has 3 or 6 digits after \"#\""},
         {"#12G456", 0, "\"#12G456\": \"G\" is not a hex digit"},
         {"#", 0, "\"#\": a hex colour has 3 or 6 digits after \"#\""},

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include "app/Controls.h"
+#include "app/CopyController.h"
 #include "app/CustomFormatDialog.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/FakeDesktopPicker.h"
@@ -189,6 +192,71 @@ TEST_F(CopyAs, CopyEachPickCopiesThePickedColourInTheFormatLastChosen)
     QGuiApplication::clipboard()->setText("before");
     pickThrough(f, qRgb(0, 0, 255));
     EXPECT_EQ(Clipboard(), "hsl(240, 100%, 50%)");
+}
+
+
+// The copy controller on its own: what it keeps, what it tells, what its
+// menus hold.
+TEST_F(CopyAs, TheControllerKeepsTellsAndFillsMenus)
+{
+    {
+        TCopyController copy;
+        std::vector<bool> told;
+        QObject::connect(&copy, &TCopyController::Changed, [&](bool formatChanged) { told.push_back(formatChanged); });
+        copy.Choose("rgb");
+        copy.SetCopyEachPick(true);
+        copy.MakeCustom("{r}-{b"); // does not read: kept as the template, not chosen
+        EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+        EXPECT_EQ(copy.Choices().format, "rgb");
+
+        QMenu menu;
+        std::vector<std::string> clicked;
+        copy.FillMenu(&menu, RGBColor(46, 139, 87),
+                      [&](const std::string& format, const ColorWriter&) { clicked.push_back(format); });
+        const QList<QAction*> items = menu.actions();
+        ASSERT_EQ(std::size_t(items.size()), copy.Choices().Formats().size());
+        int checked = 0;
+        for (QAction* a : items)
+            checked += a->isChecked();
+        EXPECT_EQ(checked, 1);
+        QAction* rgb = nullptr;
+        for (QAction* a : items)
+            if (a->isChecked())
+                rgb = a;
+        ASSERT_TRUE(rgb);
+        EXPECT_EQ(rgb->text().section('\t', 1), "rgb(46, 139, 87)");
+        rgb->trigger();
+        items.back()->trigger(); // the template that does not read: shows why, does nothing
+        EXPECT_NE(items.back()->text().section('\t', 1), "") << "says why it does not read";
+        EXPECT_EQ(clicked, (std::vector<std::string>{"rgb"}));
+
+        QGuiApplication::clipboard()->setText("before");
+        copy.PickTaken(RGBColor(1, 2, 3));
+        EXPECT_EQ(Clipboard(), "rgb(1, 2, 3)") << "each pick copied in the chosen format";
+
+        copy.MakeCustom("{r}/{g}/{b}"); // reads: kept and chosen
+        EXPECT_EQ(copy.Choices().format, "{r}/{g}/{b}");
+    }
+    // Kept for the next start.
+    TCopyController next;
+    EXPECT_EQ(next.Choices().format, "{r}/{g}/{b}");
+    EXPECT_EQ(next.Choices().custom, "{r}/{g}/{b}");
+    EXPECT_TRUE(next.Choices().copyEachPick);
+
+    // A store that cannot be written: the choice is used, and that it is not
+    // kept is told once.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toLocal8Bit() + "/config");
+    TCopyController unkept;
+    int notKept = 0;
+    QObject::connect(&unkept, &TCopyController::NotKept, [&] { ++notKept; });
+    unkept.Choose("hsl");
+    unkept.Choose("hex");
+    EXPECT_EQ(unkept.Choices().format, "hex");
+    EXPECT_EQ(notKept, 1);
 }
 
 } // namespace

@@ -57,42 +57,41 @@ protected:
     }
 };
 
-TEST_F(TranslationTest, GermanLocaleShowsEveryWindowInGerman)
+TEST_F(TranslationTest, EachWindowSpeaksTheLocalesLanguageOrEnglish)
 {
-    ASSERT_TRUE(translation::Load(QLocale(QLocale::German, QLocale::Germany)));
-    EXPECT_EQ(translation::Language(), QStringLiteral("de"));
-    const Shown s = Read();
-    EXPECT_EQ(s.window, QStringLiteral("Würfel"));
-    EXPECT_EQ(s.fileMenu, QStringLiteral("Datei"));
-    EXPECT_EQ(s.optionsItem, QStringLiteral("Optionen..."));
-    EXPECT_EQ(s.aboutItem, QStringLiteral("Info"));
-    EXPECT_EQ(s.options, QStringLiteral("Optionen"));
-    EXPECT_EQ(s.optionsItem0, QStringLiteral("&Einzelnes Pixel"));
-    EXPECT_EQ(s.about, QStringLiteral("Eine Farbpipette für den Bildschirm, erstellt mit Qt 6."));
-    EXPECT_EQ(s.history, QStringLiteral("Verlauf"));
-    EXPECT_EQ(s.historyColumn, QStringLiteral("Farbe"));
-    // A text put together from a translated frame and a translated part.
-    Form().PFSBtnClick();
-    EXPECT_EQ(Form().windowTitle(), QStringLiteral("Aufnahme: Einzelnes Pixel..."));
-}
-
-TEST_F(TranslationTest, WithoutATranslationTheTextsStayEnglish)
-{
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
-        SCOPED_TRACE(locale.name().toStdString());
-        EXPECT_FALSE(translation::Load(locale));
-        EXPECT_TRUE(translation::Language().isEmpty());
+    const Shown german{"Würfel", "Datei", "Optionen...", "Info", "Optionen", "&Einzelnes Pixel",
+                       "Eine Farbpipette für den Bildschirm, erstellt mit Qt 6.", "Verlauf", "Farbe"};
+    const Shown english{"Cube", "File", "Options...", "About", "Options", "&Single Pixel",
+                        "A screen colour picker, built with Qt 6.", "History", "Colour"};
+    const struct {
+        QLocale locale;
+        const char* language; // of the translation loaded; empty for none
+        const Shown& shown;
+        // A text put together from a translated frame and a translated part.
+        const char* pickingTitle;
+    } rows[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "de", german, "Aufnahme: Einzelnes Pixel..."},
+        {QLocale::c(), "", english, "Picking Single Pixel..."},
+        {QLocale(QLocale::French, QLocale::France), "", english, "Picking Single Pixel..."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        EXPECT_EQ(translation::Load(row.locale), *row.language != 0);
+        EXPECT_EQ(translation::Language(), QString::fromUtf8(row.language));
         const Shown s = Read();
-        EXPECT_EQ(s.window, QStringLiteral("Cube"));
-        EXPECT_EQ(s.fileMenu, QStringLiteral("File"));
-        EXPECT_EQ(s.optionsItem, QStringLiteral("Options..."));
-        EXPECT_EQ(s.aboutItem, QStringLiteral("About"));
-        EXPECT_EQ(s.options, QStringLiteral("Options"));
-        EXPECT_EQ(s.optionsItem0, QStringLiteral("&Single Pixel"));
-        EXPECT_EQ(s.about, QStringLiteral("A screen colour picker, built with Qt 6."));
-        EXPECT_EQ(s.history, QStringLiteral("History"));
-        EXPECT_EQ(s.historyColumn, QStringLiteral("Colour"));
+        EXPECT_EQ(s.window, row.shown.window);
+        EXPECT_EQ(s.fileMenu, row.shown.fileMenu);
+        EXPECT_EQ(s.optionsItem, row.shown.optionsItem);
+        EXPECT_EQ(s.aboutItem, row.shown.aboutItem);
+        EXPECT_EQ(s.options, row.shown.options);
+        EXPECT_EQ(s.optionsItem0, row.shown.optionsItem0);
+        EXPECT_EQ(s.about, row.shown.about);
+        EXPECT_EQ(s.history, row.shown.history);
+        EXPECT_EQ(s.historyColumn, row.shown.historyColumn);
+        Form().PFSBtnClick();
+        EXPECT_EQ(Form().windowTitle(), QString::fromUtf8(row.pickingTitle));
         form_.reset();
+        translation::Unload();
     }
 }
 

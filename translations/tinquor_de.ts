@@ -712,6 +712,116 @@ CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
     </message>
 </context>
 <context>
+    <name>PickHistory</name>
+    <message>
+        <source>neither XDG_STATE_HOME nor HOME names a folder</source>
+        <translation>weder XDG_STATE_HOME noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <source>the home folder %1 does not exist</source>
+        <translation>der persönliche Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made (%2)</source>
+        <translation>der Ordner %1 konnte nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>the pick is not kept in the history</source>
+        <translation>die Farbe wird nicht im Verlauf gespeichert</translation>
+    </message>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>der Verlauf kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the history is unchanged</source>
+        <translation>der Verlauf bleibt unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>%1 could not be read</source>
+        <translation>%1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be opened</source>
+        <translation>der Ordner %1 konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be written to</source>
+        <translation>in den Ordner %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>%1 is read-only</source>
+        <translation>%1 ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>%1 belongs to someone else</source>
+        <translation>%1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2</source>
+        <translation>%1 ist größer als %2</translation>
+    </message>
+    <message>
+        <source>another program has held %1 locked for too long</source>
+        <translation>ein anderes Programm hält %1 zu lange gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was</source>
+        <translation>%1 blieb unverändert</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Qt&apos;s platform plugin &quot;%1&quot; is not installed</source>

@@ -1,4 +1,5 @@
 #include "platform/CastFrames.h"
+#include "platform/Translation.h"
 
 #include <QtMath>
 
@@ -75,11 +76,11 @@ namespace {
 QString RefusalOf(const uchar* data, QSize size, int stride)
 {
     if (!data)
-        return QStringLiteral("it holds no pixels");
+        return translation::Tr("ScreenCast", "it holds no pixels");
     if (!PlausibleMonitor(QPoint(), size.width(), size.height()))
-        return QStringLiteral("it is %1 x %2 pixels").arg(size.width()).arg(size.height());
+        return translation::Tr("ScreenCast", "it is %1 x %2 pixels").arg(size.width()).arg(size.height());
     if (qint64(stride) < qint64(size.width()) * 4)
-        return QStringLiteral("its rows are shorter than it is wide");
+        return translation::Tr("ScreenCast", "its rows are shorter than it is wide");
     return QString();
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/ScreenSource.h"
+#include "platform/Translation.h"
 
 namespace platform {
 namespace {
@@ -131,16 +132,16 @@ bool KeepOnClipboard(const std::string& text, std::string& why)
 {
     const std::string exe = ThisProgram();
     if (exe.empty()) {
-        why = "cannot find the program to keep the clipboard with";
+        why = translation::Tr("ClipboardKeeper", "cannot find the program to keep the clipboard with").toStdString();
         return false;
     }
     int input[2], ready[2];
     if (pipe2(input, O_CLOEXEC) != 0)
-        return why = "cannot start the clipboard keeper", false;
+        return why = translation::Tr("ClipboardKeeper", "cannot start the clipboard keeper").toStdString(), false;
     if (pipe2(ready, O_CLOEXEC) != 0) {
         close(input[0]);
         close(input[1]);
-        return why = "cannot start the clipboard keeper", false;
+        return why = translation::Tr("ClipboardKeeper", "cannot start the clipboard keeper").toStdString(), false;
     }
     // Made before the fork: between fork and exec only calls that are safe in
     // a copy of a process with threads.
@@ -181,7 +182,7 @@ bool KeepOnClipboard(const std::string& text, std::string& why)
     if (pid < 0) {
         close(input[1]);
         close(ready[0]);
-        why = "cannot start the clipboard keeper";
+        why = translation::Tr("ClipboardKeeper", "cannot start the clipboard keeper").toStdString();
         return false;
     }
     // A keeper that ended before reading must not end this process.
@@ -212,9 +213,13 @@ bool KeepOnClipboard(const std::string& text, std::string& why)
     if (answer.rfind("ok\n", 0) == 0)
         return true;
     if (answer.rfind("error: ", 0) == 0) {
-        why = answer.substr(7, answer.find('\n') - 7);
+        // The keeper tells why in English, the words looked up here: it
+        // loads no translation of its own.
+        const std::string said = answer.substr(7, answer.find('\n') - 7);
+        why = translation::Tr("ClipboardKeeper", said.c_str()).toStdString();
     } else {
-        why = answer.empty() ? "the clipboard keeper ended without a word" : "the clipboard keeper did not answer";
+        why = answer.empty() ? translation::Tr("ClipboardKeeper", "the clipboard keeper ended without a word").toStdString()
+                             : translation::Tr("ClipboardKeeper", "the clipboard keeper did not answer").toStdString();
         kill(pid, SIGTERM);
     }
     waitpid(pid, nullptr, WNOHANG);
@@ -233,7 +238,7 @@ int ServeClipboard(int argc, char** argv)
             break;
         text.append(buf, std::size_t(n));
         if (text.size() > kMaxText) {
-            TellReady(false, "the text is too long for the clipboard keeper");
+            TellReady(false, QT_TRANSLATE_NOOP("ClipboardKeeper", "the text is too long for the clipboard keeper"));
             return 2;
         }
     }
@@ -244,9 +249,10 @@ int ServeClipboard(int argc, char** argv)
         return 0;
     if (!XDisplayAnswers()) {
         TellReady(false, IsWaylandSession()
-                             ? "this desktop lets no program without a window hold the clipboard, and it has no X "
-                               "server to hold it with"
-                             : "no X display to copy to");
+                             ? QT_TRANSLATE_NOOP("ClipboardKeeper",
+                                                 "this desktop lets no program without a window hold the clipboard, "
+                                                 "and it has no X server to hold it with")
+                             : QT_TRANSLATE_NOOP("ClipboardKeeper", "no X display to copy to"));
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -254,7 +260,7 @@ int ServeClipboard(int argc, char** argv)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8(text.data(), int(text.size())), QClipboard::Clipboard);
     if (!clipboard->ownsClipboard()) {
-        TellReady(false, "the X server did not give this program the clipboard");
+        TellReady(false, QT_TRANSLATE_NOOP("ClipboardKeeper", "the X server did not give this program the clipboard"));
         return 2;
     }
     QObject::connect(clipboard, &QClipboard::changed, &app, [clipboard](QClipboard::Mode mode) {

@@ -15,6 +15,7 @@
 
 #include "colour/ColorHexText.h"
 #include "platform/SafeFile.h"
+#include "platform/Translation.h"
 
 namespace history {
 
@@ -71,7 +72,7 @@ QString Failure(const QString& what, const platform::SafeFile& failed, platform:
 
 QString NoFolder()
 {
-    return QStringLiteral("neither XDG_STATE_HOME nor HOME names a folder");
+    return translation::Tr("PickHistory", "neither XDG_STATE_HOME nor HOME names a folder");
 }
 
 // Makes the folders down to `folder` that are missing, each readable by the
@@ -79,7 +80,7 @@ QString NoFolder()
 bool MakeFolders(const QString& folder, const QString& mustExist, QString& why)
 {
     if (!mustExist.isEmpty() && !QFileInfo(mustExist).isDir()) {
-        why = QStringLiteral("the home folder %1 does not exist").arg(mustExist);
+        why = translation::Tr("PickHistory", "the home folder %1 does not exist").arg(mustExist);
         return false;
     }
     QStringList missing;
@@ -90,7 +91,7 @@ bool MakeFolders(const QString& folder, const QString& mustExist, QString& why)
     }
     for (const QString& f : missing) {
         if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
-            why = QStringLiteral("the folder %1 could not be made (%2)").arg(f, platform::ErrorWords(errno));
+            why = translation::Tr("PickHistory", "the folder %1 could not be made (%2)").arg(f, platform::ErrorWords(errno));
             return false;
         }
     }
@@ -192,7 +193,7 @@ PickHistory::PickHistory(QString path, int maxPicks) : path_(std::move(path)), m
 
 Result PickHistory::Add(const Pick& pick)
 {
-    const QString notKept = QStringLiteral("the pick is not kept in the history");
+    const QString notKept = translation::Tr("PickHistory", "the pick is not kept in the history");
     if (path_.isEmpty())
         return {false, notKept + QStringLiteral(": ") + NoFolder()};
     QString why;
@@ -242,7 +243,7 @@ Result PickHistory::Read(std::vector<Pick>& picks) const
     if (status == platform::SafeFile::Status::Missing)
         return {};
     if (status != platform::SafeFile::Status::Ok) {
-        return {false, Failure(QStringLiteral("the history cannot be read"), file, status)};
+        return {false, Failure(translation::Tr("PickHistory", "the history cannot be read"), file, status)};
     }
     const QList<QByteArray> lines = LinesOf(text);
     for (auto l = lines.crbegin(); l != lines.crend(); ++l)
@@ -281,7 +282,7 @@ Result Without(const QString& path, const QString& what, const std::function<boo
 Result PickHistory::Remove(const std::vector<Pick>& picks)
 {
     std::vector<Pick> left = picks;
-    return Without(path_, QStringLiteral("the history is unchanged"), [&](const QByteArray& line) {
+    return Without(path_, translation::Tr("PickHistory", "the history is unchanged"), [&](const QByteArray& line) {
         const auto pick = PickOf(line);
         if (!pick)
             return false;
@@ -295,7 +296,7 @@ Result PickHistory::Remove(const std::vector<Pick>& picks)
 
 Result PickHistory::Clear()
 {
-    return Without(path_, QStringLiteral("the history is unchanged"),
+    return Without(path_, translation::Tr("PickHistory", "the history is unchanged"),
                    [](const QByteArray& line) { return PickOf(line).has_value(); });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/PipeWireCast.h"
+#include "platform/Translation.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
@@ -94,17 +95,17 @@ struct PipeWireCast::Impl {
     {
         if (id == PW_ID_CORE)
             static_cast<Impl*>(data)->End(
-                QStringLiteral("its connection to PipeWire failed (%1)").arg(QString::fromUtf8(message)));
+                translation::Tr("ScreenCast", "its connection to PipeWire failed (%1)").arg(QString::fromUtf8(message)));
     }
 
     static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char* error)
     {
         auto* s = static_cast<Stream*>(data);
         if (state == PW_STREAM_STATE_ERROR)
-            s->impl->End(QStringLiteral("its stream failed (%1)")
-                             .arg(error ? QString::fromUtf8(error) : QStringLiteral("no reason given")));
+            s->impl->End(translation::Tr("ScreenCast", "its stream failed (%1)")
+                             .arg(error ? QString::fromUtf8(error) : translation::Tr("ScreenCast", "no reason given")));
         else if (state == PW_STREAM_STATE_UNCONNECTED)
-            s->impl->End(QStringLiteral("its stream was disconnected"));
+            s->impl->End(translation::Tr("ScreenCast", "its stream was disconnected"));
     }
 
     static void OnParamChanged(void* data, uint32_t id, const spa_pod* param)
@@ -118,7 +119,7 @@ struct PipeWireCast::Impl {
             || mediaSubtype != SPA_MEDIA_SUBTYPE_raw || spa_format_video_raw_parse(param, &info) < 0) {
             s->layout.reset();
             s->size = QSize();
-            s->unreadable = QStringLiteral("it is not a picture this program reads");
+            s->unreadable = translation::Tr("ScreenCast", "it is not a picture this program reads");
             return;
         }
         s->layout = LayoutOf(info.format);
@@ -127,10 +128,10 @@ struct PipeWireCast::Impl {
         if (info.size.width == 0 || info.size.height == 0 || info.size.width > uint32_t(kMaxMonitorSide)
             || info.size.height > uint32_t(kMaxMonitorSide)) {
             s->size = QSize();
-            s->unreadable = QStringLiteral("it is %1 x %2 pixels").arg(info.size.width).arg(info.size.height);
+            s->unreadable = translation::Tr("ScreenCast", "it is %1 x %2 pixels").arg(info.size.width).arg(info.size.height);
         } else if (!s->layout) {
             s->size = QSize(int(info.size.width), int(info.size.height));
-            s->unreadable = QStringLiteral("its pixel format is not one this program reads");
+            s->unreadable = translation::Tr("ScreenCast", "its pixel format is not one this program reads");
         } else {
             s->size = QSize(int(info.size.width), int(info.size.height));
             s->unreadable.clear();
@@ -191,19 +192,19 @@ struct PipeWireCast::Impl {
         if (!s.unreadable.isEmpty())
             return s.unreadable;
         if (!s.layout || s.size.isEmpty())
-            return QStringLiteral("it came before its format");
+            return translation::Tr("ScreenCast", "it came before its format");
         if (!d.data)
-            return QStringLiteral("it lies in memory this program cannot read");
+            return translation::Tr("ScreenCast", "it lies in memory this program cannot read");
         // A picture stored bottom-up (a negative stride) is not one we read.
         if (d.chunk->stride < 0)
-            return QStringLiteral("it is stored bottom-up");
+            return translation::Tr("ScreenCast", "it is stored bottom-up");
         const qint64 stride = d.chunk->stride > 0 ? d.chunk->stride : qint64(s.size.width()) * 4;
         if (stride < qint64(s.size.width()) * 4)
-            return QStringLiteral("its rows are shorter than it is wide");
+            return translation::Tr("ScreenCast", "its rows are shorter than it is wide");
         const uint64_t offset = d.chunk->offset % std::max<uint32_t>(d.maxsize, 1);
         const uint64_t needed = offset + uint64_t(stride) * uint64_t(s.size.height() - 1) + uint64_t(s.size.width()) * 4;
         if (needed > d.maxsize)
-            return QStringLiteral("it is smaller than its size says");
+            return translation::Tr("ScreenCast", "it is smaller than its size says");
         return QString();
     }
 

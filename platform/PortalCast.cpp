@@ -1,4 +1,5 @@
 #include "platform/PortalCast.h"
+#include "platform/Translation.h"
 
 #include <QDBusArgument>
 #include <QDBusError>
@@ -26,7 +27,7 @@ constexpr uint kPersistUntilRevoked = 2;
 
 QString NoAnswer(const QString& request, std::chrono::milliseconds deadline)
 {
-    return QStringLiteral("the desktop did not answer the request to %1 within %2").arg(request, DeadlineText(deadline));
+    return translation::Tr("ScreenCast", "the desktop did not answer the request to %1 within %2").arg(request, DeadlineText(deadline));
 }
 
 uint UintOf(const QVariant& v) { return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant().toUInt() : v.toUInt(); }
@@ -73,7 +74,7 @@ std::vector<CastStream> StreamsOf(const QVariant& v, QString* bad)
             const QPoint corner = position.value_or(QPoint());
             const QSize extent(size->x(), size->y());
             if (!PlausibleMonitor(corner, extent.width(), extent.height())) {
-                *bad = QStringLiteral("the desktop's answer held a monitor no screen has (%1 x %2 pixels at %3, %4)")
+                *bad = translation::Tr("ScreenCast", "the desktop's answer held a monitor no screen has (%1 x %2 pixels at %3, %4)")
                            .arg(extent.width())
                            .arg(extent.height())
                            .arg(corner.x())
@@ -111,14 +112,14 @@ QString ScreenCastPortal::TokenFile()
 void ScreenCastPortal::Start(const QString& parentWindow, Done done)
 {
     if (done_ || !session_.isEmpty()) {
-        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, QStringLiteral("a screen cast is already open")); });
+        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, translation::Tr("ScreenCast", "a screen cast is already open")); });
         return;
     }
     done_ = std::move(done);
     parentWindow_ = parentWindow;
     QDBusConnection& bus = requests_->Bus();
     if (!bus.isConnected()) {
-        QTimer::singleShot(0, this, [this] { Fail(QStringLiteral("there is no session bus")); });
+        QTimer::singleShot(0, this, [this] { Fail(translation::Tr("ScreenCast", "there is no session bus")); });
         return;
     }
     // What this desktop's cast can do, before anything is shown to the user.
@@ -133,31 +134,31 @@ void ScreenCastPortal::Start(const QString& parentWindow, Done done)
             return;
         const QDBusPendingReply<QVariantMap> reply = *w;
         if (reply.isError()) {
-            Fail(PortalProbeFailure(reply.error(), QStringLiteral("screen cast"), deadlines_.probe));
+            Fail(PortalProbeFailure(reply.error(), translation::Tr("ScreenCast", "screen cast"), deadlines_.probe));
             return;
         }
         const QVariantMap props = reply.value();
         if (!props.contains(QStringLiteral("AvailableSourceTypes"))) {
-            Fail(QStringLiteral("the desktop portal offers no screen cast"));
+            Fail(translation::Tr("ScreenCast", "the desktop portal offers no screen cast"));
             return;
         }
         version_ = UintOf(props.value(QStringLiteral("version")));
         if (!(UintOf(props.value(QStringLiteral("AvailableSourceTypes"))) & kMonitorSources)) {
-            Fail(QStringLiteral("the desktop's screen cast cannot show monitors"));
+            Fail(translation::Tr("ScreenCast", "the desktop's screen cast cannot show monitors"));
             return;
         }
         if (!(UintOf(props.value(QStringLiteral("AvailableCursorModes"))) & kPointerAsMetadata)) {
-            Fail(QStringLiteral("the desktop's screen cast does not tell where the pointer is"));
+            Fail(translation::Tr("ScreenCast", "the desktop's screen cast does not tell where the pointer is"));
             return;
         }
         requests_->Call(kScreenCast, QStringLiteral("CreateSession"), {},
                         {{QStringLiteral("session_handle_token"), requests_->Token()}}, deadlines_.step,
-                        NoAnswer(QStringLiteral("open a screen cast"), deadlines_.step),
+                        NoAnswer(translation::Tr("ScreenCast", "open a screen cast"), deadlines_.step),
                         [this](uint response, const QVariantMap& results, const QString& error) {
-                            Step(QStringLiteral("opening a session"), response, error, [this, results] {
+                            Step(translation::Tr("ScreenCast", "opening a session"), response, error, [this, results] {
                                 session_ = PathOf(results.value(QStringLiteral("session_handle")));
                                 if (session_.isEmpty()) {
-                                    Fail(QStringLiteral("the desktop portal gave no session"));
+                                    Fail(translation::Tr("ScreenCast", "the desktop portal gave no session"));
                                     return;
                                 }
                                 ListenForClose(true);
@@ -180,11 +181,11 @@ void ScreenCastPortal::Step(const QString& stepName, uint response, const QStrin
         Done done = std::move(done_);
         done_ = nullptr;
         Stop();
-        done(Result::Refused, {}, QStringLiteral("the screen cast was not allowed"));
+        done(Result::Refused, {}, translation::Tr("ScreenCast", "the screen cast was not allowed"));
         return;
     }
     if (response != 0) {
-        Fail(QStringLiteral("the desktop ended the screen cast while %1 (code %2)").arg(stepName).arg(response));
+        Fail(translation::Tr("ScreenCast", "the desktop ended the screen cast while %1 (code %2)").arg(stepName).arg(response));
         return;
     }
     next();
@@ -202,9 +203,9 @@ void ScreenCastPortal::SelectSources()
             options.insert(QStringLiteral("restore_token"), token);
     }
     requests_->Call(kScreenCast, QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(session_))},
-                    options, deadlines_.step, NoAnswer(QStringLiteral("choose the monitors to share"), deadlines_.step),
+                    options, deadlines_.step, NoAnswer(translation::Tr("ScreenCast", "choose the monitors to share"), deadlines_.step),
                     [this](uint response, const QVariantMap&, const QString& error) {
-                        Step(QStringLiteral("choosing the monitors"), response, error,
+                        Step(translation::Tr("ScreenCast", "choosing the monitors"), response, error,
                              [this] { StartSession(parentWindow_); });
                     });
 }
@@ -213,9 +214,9 @@ void ScreenCastPortal::StartSession(const QString& parentWindow)
 {
     requests_->Call(kScreenCast, QStringLiteral("Start"),
                     {QVariant::fromValue(QDBusObjectPath(session_)), parentWindow}, {}, deadlines_.dialog,
-                    NoAnswer(QStringLiteral("share the screen"), deadlines_.dialog),
+                    NoAnswer(translation::Tr("ScreenCast", "share the screen"), deadlines_.dialog),
                     [this](uint response, const QVariantMap& results, const QString& error) {
-                        Step(QStringLiteral("starting"), response, error, [this, results] {
+                        Step(translation::Tr("ScreenCast", "starting"), response, error, [this, results] {
                             QString bad;
                             std::vector<CastStream> streams = StreamsOf(results.value(QStringLiteral("streams")), &bad);
                             if (!bad.isEmpty()) {
@@ -223,7 +224,7 @@ void ScreenCastPortal::StartSession(const QString& parentWindow)
                                 return;
                             }
                             if (streams.empty()) {
-                                Fail(QStringLiteral("the screen cast holds no monitor"));
+                                Fail(translation::Tr("ScreenCast", "the screen cast holds no monitor"));
                                 return;
                             }
                             // Handed back by every start that was given one: the one sent is spent.
@@ -247,13 +248,13 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams)
                 const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
                 if (reply.isError()) {
                     Fail(IsUnanswered(reply.error())
-                             ? QStringLiteral("the desktop did not hand over the shared screen within %1")
+                             ? translation::Tr("ScreenCast", "the desktop did not hand over the shared screen within %1")
                                    .arg(DeadlineText(deadlines_.step))
                              : reply.error().message());
                     return;
                 }
                 if (!reply.value().isValid()) {
-                    Fail(QStringLiteral("the desktop gave no screen cast to read"));
+                    Fail(translation::Tr("ScreenCast", "the desktop gave no screen cast to read"));
                     return;
                 }
                 // The reply's descriptor closes with it: the receiver gets its own.
@@ -261,7 +262,7 @@ void ScreenCastPortal::OpenRemote(std::vector<CastStream> streams)
                 grant.pipeWireFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 3);
                 grant.streams = streams;
                 if (grant.pipeWireFd < 0) {
-                    Fail(QStringLiteral("the screen cast could not be opened"));
+                    Fail(translation::Tr("ScreenCast", "the screen cast could not be opened"));
                     return;
                 }
                 started_ = true;
@@ -310,7 +311,7 @@ void ScreenCastPortal::Stop()
     ++attempt_;
     if (Done done = std::move(done_)) {
         done_ = nullptr;
-        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, QStringLiteral("the screen cast was stopped")); });
+        QTimer::singleShot(0, this, [done] { done(Result::Failed, {}, translation::Tr("ScreenCast", "the screen cast was stopped")); });
     }
     if (session_.isEmpty())
         return;
@@ -337,11 +338,11 @@ void ScreenCastPortal::SessionClosed()
     session_.clear();
     started_ = false;
     if (done_) {
-        Fail(QStringLiteral("the desktop closed the screen cast"));
+        Fail(translation::Tr("ScreenCast", "the desktop closed the screen cast"));
         return;
     }
     if (wasStarted && Closed)
-        Closed(QStringLiteral("the desktop ended the screen cast"));
+        Closed(translation::Tr("ScreenCast", "the desktop ended the screen cast"));
 }
 
 } // namespace platform

@@ -42,7 +42,7 @@ public:
     {
         QDBusConnection& bus = requests_.Bus();
         if (!bus.isConnected()) {
-            QTimer::singleShot(0, &requests_, [done] { done(false, QStringLiteral("there is no session bus")); });
+            QTimer::singleShot(0, &requests_, [done] { done(false, translation::Tr("DesktopPortal", "there is no session bus")); });
             return;
         }
         QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
@@ -55,9 +55,9 @@ public:
             w->deleteLater();
             const QDBusPendingReply<QDBusVariant> reply = *w;
             if (reply.isError())
-                done(false, PortalProbeFailure(reply.error(), QStringLiteral("colour picker"), deadline));
+                done(false, PortalProbeFailure(reply.error(), translation::Tr("DesktopPortal", "colour picker"), deadline));
             else if (reply.value().variant().toUInt() < 2)
-                done(false, QStringLiteral("the desktop portal is too old to offer its colour picker"));
+                done(false, translation::Tr("DesktopPortal", "the desktop portal is too old to offer its colour picker"));
             else
                 done(true, QString());
         });
@@ -66,11 +66,11 @@ public:
     void Pick(const QString& parentWindow, std::function<void(const PickOutcome&)> done) override
     {
         if (requests_.Waiting()) {
-            QTimer::singleShot(0, &requests_, [done] { done(PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("it is already up"))); });
+            QTimer::singleShot(0, &requests_, [done] { done(PickOutcome::Failure(PickOrigin::Desktop, translation::Tr("DesktopPortal", "it is already up"))); });
             return;
         }
         requests_.Call(kScreenshot, QStringLiteral("PickColor"), {parentWindow}, {}, deadlines_.dialog,
-                       QStringLiteral("it did not answer within %1").arg(DeadlineText(deadlines_.dialog)),
+                       translation::Tr("DesktopPortal", "it did not answer within %1").arg(DeadlineText(deadlines_.dialog)),
                        [done](uint response, const QVariantMap& results, const QString& error) {
                            done(Outcome(response, results, error));
                        });
@@ -90,10 +90,10 @@ private:
             return PickOutcome::Cancel(
                 PickOrigin::Desktop, translation::Tr("PickCommand", "the desktop's colour picker ended without a colour"));
         if (response != 0)
-            return PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("it ended without one (code %1)").arg(response));
+            return PickOutcome::Failure(PickOrigin::Desktop, translation::Tr("DesktopPortal", "it ended without one (code %1)").arg(response));
         const std::optional<QRgb> colour = ColourFromPortalResults(results);
         if (!colour)
-            return PickOutcome::Failure(PickOrigin::Desktop, QStringLiteral("its answer held none"));
+            return PickOutcome::Failure(PickOrigin::Desktop, translation::Tr("DesktopPortal", "its answer held none"));
         return PickOutcome::Taken(RGBColor(qRed(*colour), qGreen(*colour), qBlue(*colour)), PickOrigin::Desktop);
     }
 

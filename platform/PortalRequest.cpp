@@ -1,4 +1,5 @@
 #include "platform/PortalRequest.h"
+#include "platform/Translation.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -50,18 +51,18 @@ QString PathOf(const QVariant& v)
 QString PortalProbeFailure(const QDBusError& e, const QString& offering, std::chrono::milliseconds deadline)
 {
     if (IsUnanswered(e))
-        return QStringLiteral("the desktop portal did not say within %1 whether it offers a %2")
+        return translation::Tr("DesktopPortal", "the desktop portal did not say within %1 whether it offers a %2")
             .arg(DeadlineText(deadline), offering);
     switch (e.type()) {
     case QDBusError::ServiceUnknown:
-        return QStringLiteral("no desktop portal answers");
+        return translation::Tr("DesktopPortal", "no desktop portal answers");
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownProperty:
     case QDBusError::UnknownObject:
     case QDBusError::InvalidArgs:
-        return QStringLiteral("the desktop portal offers no %1").arg(offering);
+        return translation::Tr("DesktopPortal", "the desktop portal offers no %1").arg(offering);
     default:
-        return QStringLiteral("the desktop portal could not be asked (%1)").arg(e.message());
+        return translation::Tr("DesktopPortal", "the desktop portal could not be asked (%1)").arg(e.message());
     }
 }
 
@@ -70,7 +71,7 @@ PortalRequests::PortalRequests(const QDBusConnection& bus, QObject* parent) : QO
     // A portal that goes away while the user is at its dialog never answers.
     auto* watcher = new QDBusServiceWatcher(kPortalService, bus_, QDBusServiceWatcher::WatchForUnregistration, this);
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { FailAll(QStringLiteral("the desktop portal stopped")); });
+            [this] { FailAll(translation::Tr("DesktopPortal", "the desktop portal stopped")); });
 }
 
 PortalRequests::~PortalRequests()
@@ -92,7 +93,7 @@ void PortalRequests::Call(const QString& interface, const QString& method, const
     const int id = ++serial_;
     pending_[id] = {QString(), std::move(done)};
     if (!bus_.isConnected()) {
-        QTimer::singleShot(0, this, [this, id] { Finish(id, 2, {}, QStringLiteral("there is no session bus")); });
+        QTimer::singleShot(0, this, [this, id] { Finish(id, 2, {}, translation::Tr("DesktopPortal", "there is no session bus")); });
         return;
     }
     // The answer's path follows from our name and the token: listen before

@@ -1,4 +1,5 @@
 #include "platform/PortalScreenSource.h"
+#include "platform/Translation.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -73,9 +74,9 @@ public:
         case LiveState::CannotDeliver:
             return !unusable_.isEmpty() ? unusable_ : EndedBeforeItsPictures();
         case LiveState::Ended:
-            return !lost_.isEmpty() ? lost_ : QStringLiteral("the screen cast stopped");
+            return !lost_.isEmpty() ? lost_ : translation::Tr("ScreenCast", "the screen cast stopped");
         case LiveState::PicturesRejected:
-            return QStringLiteral("the screen cast's latest picture could not be read: %1").arg(frames_.Rejected());
+            return translation::Tr("ScreenCast", "the screen cast's latest picture could not be read: %1").arg(frames_.Rejected());
         default:
             return QString();
         }
@@ -88,7 +89,7 @@ public:
     {
         if (asking_) {
             QTimer::singleShot(0, &watch_, [done] {
-                done(false, QStringLiteral("the desktop is already being asked to share the screen"));
+                done(false, translation::Tr("ScreenCast", "the desktop is already being asked to share the screen"));
             });
             return;
         }
@@ -145,7 +146,7 @@ private:
     QString EndedBeforeItsPictures() const
     {
         const QString why = cast_ ? cast_->WhyEnded() : QString();
-        return QStringLiteral("the screen cast ended before its first picture%1")
+        return translation::Tr("ScreenCast", "the screen cast ended before its first picture%1")
             .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
     }
 
@@ -163,13 +164,13 @@ private:
             }
             // Nothing more comes: the desktop need not show the screen
             // shared any longer.
-            lost_ = QStringLiteral("the screen cast stopped");
+            lost_ = translation::Tr("ScreenCast", "the screen cast stopped");
             Close();
             return;
         }
         if (!frames_.Delivered() && started_.hasExpired(options_.firstPictures.count())) {
             const QString rejected = frames_.Rejected();
-            GiveUp(QStringLiteral("the screen cast sent no picture this program can read within %1%2")
+            GiveUp(translation::Tr("ScreenCast", "the screen cast sent no picture this program can read within %1%2")
                        .arg(DeadlineText(options_.firstPictures),
                             rejected.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(rejected)));
         }

@@ -2,6 +2,8 @@
 
 #include "platform/SafeFile.h"
 
+#include "platform/Translation.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -420,12 +422,12 @@ QString ErrorWords(int error, bool aFile)
 {
     switch (error) {
     case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    case ENOTDIR: return QStringLiteral("not a folder");
-    case ENOENT: return aFile ? QStringLiteral("no such file") : QStringLiteral("no such folder");
+    case EPERM: return translation::Tr("SafeFile", "permission denied");
+    case ENOTDIR: return translation::Tr("SafeFile", "not a folder");
+    case ENOENT: return aFile ? translation::Tr("SafeFile", "no such file") : translation::Tr("SafeFile", "no such folder");
     case ENOSPC:
-    case EDQUOT: return QStringLiteral("the disk is full");
-    case EROFS: return QStringLiteral("the file system is read-only");
+    case EDQUOT: return translation::Tr("SafeFile", "the disk is full");
+    case EROFS: return translation::Tr("SafeFile", "the file system is read-only");
     default: return QString::fromLocal8Bit(std::strerror(error)).toLower();
     }
 }
@@ -435,10 +437,10 @@ QString SafeFile::FailureText() const
     const QString why = ErrorWords(failedError_, failedStep_ == Step::Read);
     QString what;
     switch (failedStep_) {
-    case Step::Read: what = QStringLiteral("%1 could not be read"); break;
-    case Step::Write: what = QStringLiteral("%1 could not be written"); break;
-    case Step::Folder: what = QStringLiteral("the folder %1 could not be opened"); break;
-    case Step::FolderWrite: what = QStringLiteral("the folder %1 could not be written to"); break;
+    case Step::Read: what = translation::Tr("SafeFile", "%1 could not be read"); break;
+    case Step::Write: what = translation::Tr("SafeFile", "%1 could not be written"); break;
+    case Step::Folder: what = translation::Tr("SafeFile", "the folder %1 could not be opened"); break;
+    case Step::FolderWrite: what = translation::Tr("SafeFile", "the folder %1 could not be written to"); break;
     }
     const bool folder = failedStep_ == Step::Folder || failedStep_ == Step::FolderWrite;
     return what.arg(QFile::decodeName(folder ? FolderOf(final_) : final_)) + QStringLiteral(" (") + why + QLatin1Char(')');
@@ -449,20 +451,20 @@ QString SafeFile::Why(Status status, qint64 cap) const
     const QString file = final_.isEmpty() ? path_ : QFile::decodeName(final_);
     const auto size = [](qint64 bytes) {
         if (bytes > 0 && bytes % (1 << 20) == 0)
-            return QStringLiteral("%1 MiB").arg(bytes >> 20);
+            return translation::Tr("SafeFile", "%1 MiB").arg(bytes >> 20);
         if (bytes > 0 && bytes % (1 << 10) == 0)
-            return QStringLiteral("%1 KiB").arg(bytes >> 10);
-        return QStringLiteral("%1 bytes").arg(bytes);
+            return translation::Tr("SafeFile", "%1 KiB").arg(bytes >> 10);
+        return translation::Tr("SafeFile", "%1 bytes").arg(bytes);
     };
     switch (status) {
     case Status::Ok: return {};
-    case Status::Missing: return QStringLiteral("%1 is missing").arg(file);
-    case Status::NotRegular: return QStringLiteral("%1 is not a regular file").arg(file);
-    case Status::ReadOnly: return QStringLiteral("%1 is read-only").arg(file);
-    case Status::NotOwned: return QStringLiteral("%1 belongs to someone else").arg(file);
-    case Status::TooLarge: return QStringLiteral("%1 is larger than %2").arg(file, size(cap));
-    case Status::Busy: return QStringLiteral("another program has held %1 locked for too long").arg(file);
-    case Status::Refused: return QStringLiteral("%1 was left as it was").arg(file);
+    case Status::Missing: return translation::Tr("SafeFile", "%1 is missing").arg(file);
+    case Status::NotRegular: return translation::Tr("SafeFile", "%1 is not a regular file").arg(file);
+    case Status::ReadOnly: return translation::Tr("SafeFile", "%1 is read-only").arg(file);
+    case Status::NotOwned: return translation::Tr("SafeFile", "%1 belongs to someone else").arg(file);
+    case Status::TooLarge: return translation::Tr("SafeFile", "%1 is larger than %2").arg(file, size(cap));
+    case Status::Busy: return translation::Tr("SafeFile", "another program has held %1 locked for too long").arg(file);
+    case Status::Refused: return translation::Tr("SafeFile", "%1 was left as it was").arg(file);
     case Status::Failed: return FailureText();
     }
     return {};

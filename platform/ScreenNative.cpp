@@ -3,6 +3,7 @@
 // Qt runs on xcb (it reads the root window far more cheaply than QScreen
 // does), GDI on Windows, QScreen everywhere else.
 #include "platform/QtScreenSource.h"
+#include "platform/Translation.h"
 #include "platform/ScreenSource.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ QByteArray ChooseQtPlatform(QString* note)
         if (WaylandDisplayReachable(wayland)) {
             qputenv("QT_QPA_PLATFORM", "wayland");
             if (note)
-                *note = QStringLiteral("cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
+                *note = translation::Tr("Screen", "cannot reach the X display \"%1\"; using the Wayland display \"%2\"")
                             .arg(QString::fromLocal8Bit(display), wayland);
             return "wayland";
         }

@@ -6,6 +6,7 @@
 // wayland-scanner from platform/protocols/; version 1 is all this needs.
 #include "platform/ClipboardKeeper.h"
 
+#include <QtGlobal>
 #include <wayland-client.h>
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -203,7 +204,7 @@ bool ServeWaylandSelection(const std::string& text, void (*ready)(bool ok, const
         zwlr_data_control_source_v1_offer(src, type);
     zwlr_data_control_device_v1_set_selection(dev, src);
     if (wl_display_roundtrip(display) < 0) {
-        ready(false, "the Wayland compositor closed the connection");
+        ready(false, QT_TRANSLATE_NOOP("ClipboardKeeper", "the Wayland compositor closed the connection"));
     } else {
         ready(true, std::string());
         Serve(display, s);

@@ -17,6 +17,45 @@
     </message>
 </context>
 <context>
+    <name>ClipboardKeeper</name>
+    <message>
+        <source>cannot find the program to keep the clipboard with</source>
+        <translation>das Programm, das die Zwischenablage halten soll, ist nicht zu finden</translation>
+    </message>
+    <message>
+        <source>cannot start the clipboard keeper</source>
+        <translation>der Hüter der Zwischenablage lässt sich nicht starten</translation>
+    </message>
+    <message>
+        <source>the clipboard keeper ended without a word</source>
+        <translation>der Hüter der Zwischenablage wurde ohne Rückmeldung beendet</translation>
+    </message>
+    <message>
+        <source>the clipboard keeper did not answer</source>
+        <translation>der Hüter der Zwischenablage hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the text is too long for the clipboard keeper</source>
+        <translation>der Text ist zu lang für den Hüter der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>this desktop lets no program without a window hold the clipboard, and it has no X server to hold it with</source>
+        <translation>diese Arbeitsumgebung lässt kein Programm ohne Fenster die Zwischenablage halten, und es gibt keinen X-Server, über den es ginge</translation>
+    </message>
+    <message>
+        <source>no X display to copy to</source>
+        <translation>keine X-Anzeige, in die kopiert werden kann</translation>
+    </message>
+    <message>
+        <source>the X server did not give this program the clipboard</source>
+        <translation>der X-Server hat diesem Programm die Zwischenablage nicht überlassen</translation>
+    </message>
+    <message>
+        <source>the Wayland compositor closed the connection</source>
+        <translation>der Wayland-Compositor hat die Verbindung geschlossen</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source> or </source>
@@ -231,6 +270,57 @@ CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
     <message>
         <source>Type a template or a format&apos;s name</source>
         <translation>Eine Vorlage oder den Namen eines Formats eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopPortal</name>
+    <message>
+        <source>there is no session bus</source>
+        <translation>es gibt keinen Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>colour picker</source>
+        <translation>Farbauswahl</translation>
+    </message>
+    <message>
+        <source>the desktop portal is too old to offer its colour picker</source>
+        <translation>das Desktop-Portal ist zu alt, um seine Farbauswahl anzubieten</translation>
+    </message>
+    <message>
+        <source>it is already up</source>
+        <translation>sie ist bereits offen</translation>
+    </message>
+    <message>
+        <source>it did not answer within %1</source>
+        <translation>sie hat nicht innerhalb von %1 geantwortet</translation>
+    </message>
+    <message>
+        <source>it ended without one (code %1)</source>
+        <translation>sie wurde ohne Farbe beendet (Code %1)</translation>
+    </message>
+    <message>
+        <source>its answer held none</source>
+        <translation>ihre Antwort enthielt keine</translation>
+    </message>
+    <message>
+        <source>the desktop portal did not say within %1 whether it offers a %2</source>
+        <translation>das Desktop-Portal hat nicht innerhalb von %1 gesagt, ob es eine %2 anbietet</translation>
+    </message>
+    <message>
+        <source>no desktop portal answers</source>
+        <translation>kein Desktop-Portal antwortet</translation>
+    </message>
+    <message>
+        <source>the desktop portal offers no %1</source>
+        <translation>das Desktop-Portal bietet keine %1 an</translation>
+    </message>
+    <message>
+        <source>the desktop portal could not be asked (%1)</source>
+        <translation>das Desktop-Portal konnte nicht gefragt werden (%1)</translation>
+    </message>
+    <message>
+        <source>the desktop portal stopped</source>
+        <translation>das Desktop-Portal wurde beendet</translation>
     </message>
 </context>
 <context>
@@ -709,6 +799,294 @@ CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
     <message>
         <source>Qt&apos;s platform &quot;%1&quot; shows no screen</source>
         <translation>die Qt-Plattform &quot;%1&quot; zeigt keinen Bildschirm</translation>
+    </message>
+</context>
+<context>
+    <name>PickHistory</name>
+    <message>
+        <source>neither XDG_STATE_HOME nor HOME names a folder</source>
+        <translation>weder XDG_STATE_HOME noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <source>the home folder %1 does not exist</source>
+        <translation>der persönliche Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made (%2)</source>
+        <translation>der Ordner %1 konnte nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>the pick is not kept in the history</source>
+        <translation>die Farbe wird nicht im Verlauf gespeichert</translation>
+    </message>
+    <message>
+        <source>the history cannot be read</source>
+        <translation>der Verlauf kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the history is unchanged</source>
+        <translation>der Verlauf bleibt unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>%1 could not be read</source>
+        <translation>%1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be opened</source>
+        <translation>der Ordner %1 konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be written to</source>
+        <translation>in den Ordner %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>%1 is read-only</source>
+        <translation>%1 ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>%1 belongs to someone else</source>
+        <translation>%1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2</source>
+        <translation>%1 ist größer als %2</translation>
+    </message>
+    <message>
+        <source>another program has held %1 locked for too long</source>
+        <translation>ein anderes Programm hält %1 zu lange gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 was left as it was</source>
+        <translation>%1 blieb unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>Screen</name>
+    <message>
+        <source>cannot reach the X display &quot;%1&quot;; using the Wayland display &quot;%2&quot;</source>
+        <translation>die X-Anzeige &quot;%1&quot; ist nicht erreichbar; die Wayland-Anzeige &quot;%2&quot; wird verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCast</name>
+    <message>
+        <source>it holds no pixels</source>
+        <translation>es enthält keine Pixel</translation>
+    </message>
+    <message>
+        <source>it is %1 x %2 pixels</source>
+        <translation>es ist %1 x %2 Pixel groß</translation>
+    </message>
+    <message>
+        <source>its rows are shorter than it is wide</source>
+        <translation>seine Zeilen sind kürzer als seine Breite</translation>
+    </message>
+    <message>
+        <source>the desktop did not answer the request to %1 within %2</source>
+        <translation>die Arbeitsumgebung hat die Bitte, %1, nicht innerhalb von %2 beantwortet</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s answer held a monitor no screen has (%1 x %2 pixels at %3, %4)</source>
+        <translation>die Antwort der Arbeitsumgebung enthielt einen Monitor, den kein Bildschirm hat (%1 x %2 Pixel bei %3, %4)</translation>
+    </message>
+    <message>
+        <source>a screen cast is already open</source>
+        <translation>eine Bildschirmfreigabe ist bereits offen</translation>
+    </message>
+    <message>
+        <source>there is no session bus</source>
+        <translation>es gibt keinen Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>screen cast</source>
+        <translation>Bildschirmfreigabe</translation>
+    </message>
+    <message>
+        <source>the desktop portal offers no screen cast</source>
+        <translation>das Desktop-Portal bietet keine Bildschirmfreigabe an</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s screen cast cannot show monitors</source>
+        <translation>die Bildschirmfreigabe der Arbeitsumgebung kann keine Monitore zeigen</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s screen cast does not tell where the pointer is</source>
+        <translation>die Bildschirmfreigabe der Arbeitsumgebung sagt nicht, wo der Mauszeiger ist</translation>
+    </message>
+    <message>
+        <source>open a screen cast</source>
+        <translation>eine Bildschirmfreigabe zu öffnen</translation>
+    </message>
+    <message>
+        <source>opening a session</source>
+        <translation>Öffnen einer Sitzung</translation>
+    </message>
+    <message>
+        <source>the desktop portal gave no session</source>
+        <translation>das Desktop-Portal hat keine Sitzung geliefert</translation>
+    </message>
+    <message>
+        <source>the screen cast was not allowed</source>
+        <translation>die Bildschirmfreigabe wurde nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>the desktop ended the screen cast while %1 (code %2)</source>
+        <translation>die Arbeitsumgebung hat die Bildschirmfreigabe beim %1 beendet (Code %2)</translation>
+    </message>
+    <message>
+        <source>choose the monitors to share</source>
+        <translation>die freizugebenden Monitore zu wählen</translation>
+    </message>
+    <message>
+        <source>choosing the monitors</source>
+        <translation>Wählen der Monitore</translation>
+    </message>
+    <message>
+        <source>share the screen</source>
+        <translation>den Bildschirm freizugeben</translation>
+    </message>
+    <message>
+        <source>starting</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>the screen cast holds no monitor</source>
+        <translation>die Bildschirmfreigabe enthält keinen Monitor</translation>
+    </message>
+    <message>
+        <source>the desktop did not hand over the shared screen within %1</source>
+        <translation>die Arbeitsumgebung hat den freigegebenen Bildschirm nicht innerhalb von %1 übergeben</translation>
+    </message>
+    <message>
+        <source>the desktop gave no screen cast to read</source>
+        <translation>die Arbeitsumgebung hat keine lesbare Bildschirmfreigabe geliefert</translation>
+    </message>
+    <message>
+        <source>the screen cast could not be opened</source>
+        <translation>die Bildschirmfreigabe konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the screen cast was stopped</source>
+        <translation>die Bildschirmfreigabe wurde angehalten</translation>
+    </message>
+    <message>
+        <source>the desktop closed the screen cast</source>
+        <translation>die Arbeitsumgebung hat die Bildschirmfreigabe geschlossen</translation>
+    </message>
+    <message>
+        <source>the desktop ended the screen cast</source>
+        <translation>die Arbeitsumgebung hat die Bildschirmfreigabe beendet</translation>
+    </message>
+    <message>
+        <source>the screen cast stopped</source>
+        <translation>die Bildschirmfreigabe wurde beendet</translation>
+    </message>
+    <message>
+        <source>the screen cast&apos;s latest picture could not be read: %1</source>
+        <translation>das neueste Bild der Bildschirmfreigabe ist nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>the desktop is already being asked to share the screen</source>
+        <translation>die Arbeitsumgebung wird bereits gebeten, den Bildschirm freizugeben</translation>
+    </message>
+    <message>
+        <source>the screen cast ended before its first picture%1</source>
+        <translation>die Bildschirmfreigabe endete vor ihrem ersten Bild%1</translation>
+    </message>
+    <message>
+        <source>the screen cast sent no picture this program can read within %1%2</source>
+        <translation>die Bildschirmfreigabe hat innerhalb von %1 kein Bild gesendet, das dieses Programm lesen kann%2</translation>
+    </message>
+    <message>
+        <source>its connection to PipeWire failed (%1)</source>
+        <translation>ihre Verbindung zu PipeWire ist abgebrochen (%1)</translation>
+    </message>
+    <message>
+        <source>its stream failed (%1)</source>
+        <translation>ihr Datenstrom ist fehlgeschlagen (%1)</translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation>ohne Angabe von Gründen</translation>
+    </message>
+    <message>
+        <source>its stream was disconnected</source>
+        <translation>ihr Datenstrom wurde getrennt</translation>
+    </message>
+    <message>
+        <source>it is not a picture this program reads</source>
+        <translation>es ist kein Bild, das dieses Programm liest</translation>
+    </message>
+    <message>
+        <source>its pixel format is not one this program reads</source>
+        <translation>sein Pixelformat kann dieses Programm nicht lesen</translation>
+    </message>
+    <message>
+        <source>it came before its format</source>
+        <translation>es kam vor seinem Format</translation>
+    </message>
+    <message>
+        <source>it lies in memory this program cannot read</source>
+        <translation>es liegt in Speicher, den dieses Programm nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>it is stored bottom-up</source>
+        <translation>es ist von unten nach oben gespeichert</translation>
+    </message>
+    <message>
+        <source>it is smaller than its size says</source>
+        <translation>es ist kleiner, als seine Größe angibt</translation>
     </message>
 </context>
 <context>

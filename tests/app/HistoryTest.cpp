@@ -26,6 +26,7 @@
 #include "app/Controls.h"
 #include "app/HistoryWindow.h"
 #include "pickers/HexaColorPicker.h"
+#include "platform/Translation.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/GimpPaletteReader.h"
 #include "tests/support/TestSupport.h"
@@ -511,6 +512,25 @@ TEST_F(History, APickThatCannotBeKeptStillStandsAndTheWindowsSayWhy)
     EXPECT_EQ(f.LabelNetscapeColor->toolTip().toStdString(),
               "The pick is not kept in the history: neither XDG_STATE_HOME nor HOME names a folder");
     EXPECT_EQ(w.StatusLbl->text().toStdString(), f.LabelNetscapeColor->toolTip().toStdString());
+}
+
+// Under the German translation the reason is German throughout, the file
+// system's part as well as the history's, with the file's name as it is.
+TEST_F(History, UnderGermanTheReasonAPickIsNotKeptIsGerman)
+{
+    ASSERT_TRUE(translation::Load(QLocale(QLocale::German, QLocale::Germany)));
+    struct English {
+        ~English() { translation::Unload(); }
+    } english;
+    Put(kThreePicks);
+    ASSERT_EQ(::chmod(QFile::encodeName(File()).constData(), 0444), 0);
+    TMainForm& f = Form();
+    Pick(f, RGBColor(46, 139, 87));
+    THistoryWindow& w = Open(f);
+    EXPECT_EQ(w.StatusLbl->text().toStdString(),
+              ("Die Farbe wird nicht im Verlauf gespeichert: " + File() + " ist schreibgeschützt").toStdString());
+    EXPECT_EQ(f.LabelNetscapeColor->toolTip(), w.StatusLbl->text());
+    EXPECT_EQ(Text(), kThreePicks);
 }
 
 } // namespace

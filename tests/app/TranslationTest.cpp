@@ -191,6 +191,40 @@ TEST(TranslationCommands, HelpAndErrorsSpeakTheLocalesLanguage)
     }
 }
 
+// A reason made below the command line, by the history and the file system,
+// is in the locale's language as well; under "C" it is the English it always
+// was.
+TEST(TranslationCommands, TheHistorysAndTheFileSystemsReasonsSpeakTheLocalesLanguage)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    // A folder where the history file belongs.
+    const QString file = state.filePath(QStringLiteral("tinquor/history"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    const struct {
+        const char* name;
+        QList<QPair<QString, QString>> locale;
+        QString said;
+    } cases[] = {
+        {"LANG German", {{"LANG", "de_DE.UTF-8"}},
+         "tinquor: der Verlauf kann nicht gelesen werden: " + file + " ist keine reguläre Datei\n"},
+        {"LANGUAGE German", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de"}},
+         "tinquor: der Verlauf kann nicht gelesen werden: " + file + " ist keine reguläre Datei\n"},
+        {"LANG=C", {{"LANG", "C"}}, "tinquor: the history cannot be read: " + file + " is not a regular file\n"},
+        {"LANG=C with LANGUAGE", {{"LANG", "C"}, {"LANGUAGE", "de"}},
+         "tinquor: the history cannot be read: " + file + " is not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QPair<QString, QString>> env = c.locale;
+        env.append({QStringLiteral("XDG_STATE_HOME"), state.path()});
+        const Outcome history = RunIn(env, {"--history"});
+        EXPECT_EQ(history.status, 1);
+        EXPECT_EQ(history.out, QString());
+        EXPECT_EQ(history.err.toStdString(), c.said.toStdString());
+    }
+}
+
 // What a text refers to: its placeholders, and whether it has a keyboard
 // accelerator.
 std::string Placeholders(const QString& text)

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QCloseEvent>
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QActionGroup>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>

@@ -162,7 +162,6 @@ public:
     TColourModel& Model() { return model_; }
     const TColourModel& Model() const { return model_; }
     TLiveSource& LiveSource() { return *live_; }
-    TPickController& PickController() { return *pick_; }
 
     // The sampling method in use, and as last read from or written to the
     // settings store, by their stored numbers.

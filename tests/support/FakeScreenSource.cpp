@@ -67,10 +67,9 @@ void FakeScreenSource::ActAsCast()
     state_ = LiveState::Off;
 }
 
-void FakeScreenSource::AskToGoLive(const QString& parentWindow, std::function<void(bool, const QString&)> done)
+void FakeScreenSource::AskToGoLive(const QString&, std::function<void(bool, const QString&)> done)
 {
     ++asks_;
-    parent_ = parentWindow;
     answer_ = std::move(done);
     if (autoAnswer_)
         QTimer::singleShot(0, [this, agreed = *autoAnswer_] {

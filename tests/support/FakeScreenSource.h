@@ -52,8 +52,6 @@ public:
     // Every ask answered so, an agreement with pictures at once.
     void AnswerAsks(bool agreed) { autoAnswer_ = agreed; }
     int Asks() const { return asks_; }
-    bool Asked() const { return static_cast<bool>(answer_); }
-    QString AskedFor() const { return parent_; }
 
 private:
     QImage screen_;
@@ -66,7 +64,6 @@ private:
     LiveState state_ = LiveState::Live;
     QString why_;
     int asks_ = 0;
-    QString parent_;
     std::function<void(bool, const QString&)> answer_;
     std::optional<bool> autoAnswer_;
 };

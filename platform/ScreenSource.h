@@ -19,6 +19,8 @@ class QScreen;
 
 namespace platform {
 
+class MonitorProfiles;
+
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
@@ -116,6 +118,10 @@ public:
     // shows them smoothed, and pictures that come a moment late may show a
     // readout's previous text.
     virtual bool WindowsShownExactly() const { return true; }
+    // The monitors' colour profiles, where the window system publishes them
+    // (X11); null where it does not, or where what is read is sRGB already
+    // (a screen cast, the desktop's picker).
+    virtual MonitorProfiles* Profiles() { return nullptr; }
 };
 
 // Whether the desktop is a Wayland session (WAYLAND_DISPLAY is set, or

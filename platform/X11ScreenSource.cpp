@@ -1,5 +1,6 @@
 #include "platform/X11ScreenSource.h"
 
+#include "platform/X11MonitorProfiles.h"
 #include "platform/X11Qt.h"
 
 #include <QGuiApplication>
@@ -97,17 +98,23 @@ X11ScreenSource::X11ScreenSource(const char* displayName)
     // the queue without a round trip.
     XSelectInput(display_, rootWindow_, StructureNotifyMask);
     RefreshRootSize();
+    profiles_ = std::make_unique<X11MonitorProfiles>(display_, rootWindow_, StructureNotifyMask,
+                                                     [this] { return Monitors(); });
 }
+
+MonitorProfiles* X11ScreenSource::Profiles() { return profiles_.get(); }
 
 void X11ScreenSource::TrackRootSize()
 {
     XEvent ev;
     while (XCheckTypedWindowEvent(display_, rootWindow_, ConfigureNotify, &ev))
         root_ = QRect(0, 0, ev.xconfigure.width, ev.xconfigure.height);
+    profiles_->Drain();
 }
 
 X11ScreenSource::~X11ScreenSource()
 {
+    profiles_.reset();
     if (display_)
         XCloseDisplay(display_);
 }

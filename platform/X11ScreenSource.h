@@ -5,12 +5,15 @@
 // whatever Qt's scale factor, so nothing here converts coordinates.
 #include "platform/ScreenSource.h"
 
+#include <memory>
 #include <vector>
 
 typedef struct _XDisplay Display;
 struct _XImage;
 
 namespace platform {
+
+class X11MonitorProfiles;
 
 class X11ScreenSource : public ScreenSource {
 public:
@@ -34,6 +37,9 @@ public:
     // A round trip on Qt's own connection, the one our windows draw through.
     void SyncDrawing() override;
     QImage Grab(const QRect& rect) override;
+    // The profiles published on the root window: _ICC_PROFILE and
+    // _ICC_PROFILE_<n>, by the index of the monitor in Monitors().
+    MonitorProfiles* Profiles() override;
 
     // The whole root window, in physical pixels.
     QRect RootRect() const { return root_; }
@@ -53,6 +59,7 @@ private:
     QPoint lastCursor_;
     QImage grab_;
     std::vector<TColor> row_;
+    std::unique_ptr<X11MonitorProfiles> profiles_;
 };
 
 // The X11 reader, or null when no X server can be reached.

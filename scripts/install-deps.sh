@@ -17,6 +17,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libx11-dev libxext-dev libxtst-dev libxfixes-dev libx11-xcb-dev libxi-dev
   libpipewire-0.3-dev librsvg2-bin libwayland-dev libwayland-bin
+  # LittleCMS 2: the monitors' colour profiles, readings converted to sRGB
+  liblcms2-dev
   # Testing and benchmarks (valgrind counts the instructions of a tick)
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # The test X servers and the tools that drive them

@@ -56,6 +56,45 @@
     </message>
 </context>
 <context>
+    <name>ColourProfile</name>
+    <message>
+        <source>it is empty</source>
+        <translation>es ist leer</translation>
+    </message>
+    <message>
+        <source>it is too short to be a colour profile (%1 bytes)</source>
+        <translation>es ist zu kurz für ein Farbprofil (%1 Bytes)</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes</source>
+        <translation>es ist abgeschnitten: %1 von %2 Bytes</translation>
+    </message>
+    <message>
+        <source>LittleCMS could not start</source>
+        <translation>LittleCMS konnte nicht starten</translation>
+    </message>
+    <message>
+        <source>it is no colour profile</source>
+        <translation>es ist kein Farbprofil</translation>
+    </message>
+    <message>
+        <source>it describes %1 colours, not RGB</source>
+        <translation>es beschreibt %1-Farben, nicht RGB</translation>
+    </message>
+    <message>
+        <source>its colours cannot be turned into sRGB</source>
+        <translation>seine Farben lassen sich nicht in sRGB umrechnen</translation>
+    </message>
+    <message>
+        <source>it holds %1-bit values, not the bytes of a profile</source>
+        <translation>es enthält %1-Bit-Werte, nicht die Bytes eines Profils</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>es ist größer als %1 MiB</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source> or </source>
@@ -247,6 +286,14 @@ name such as rebeccapurple, in any letter case.
         <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb, r, g, b oder ein
 CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
 </translation>
+    </message>
+    <message>
+        <source>; S is screen (the value the screen stores) or srgb (that value turned into sRGB through the monitor&apos;s colour profile, on X11; default: the window&apos;s setting)</source>
+        <translation>; S ist screen (der Wert, den der Bildschirm speichert) oder srgb (dieser Wert über das Farbprofil des Monitors in sRGB umgerechnet, unter X11; Vorgabe: die Einstellung des Fensters)</translation>
+    </message>
+    <message>
+        <source>--space: unknown choice &quot;%1&quot; (%2)</source>
+        <translation>--space: unbekannte Wahl &quot;%1&quot; (%2)</translation>
     </message>
 </context>
 <context>
@@ -677,6 +724,26 @@ CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
         <source>5x5 Average...</source>
         <translation>5x5-Mittelwert...</translation>
     </message>
+    <message>
+        <source>As Stored on Screen</source>
+        <translation>Wie auf dem Bildschirm gespeichert</translation>
+    </message>
+    <message>
+        <source>As sRGB, Through the Monitor&apos;s Profile</source>
+        <translation>Als sRGB, über das Monitorprofil</translation>
+    </message>
+    <message>
+        <source>Read Colours</source>
+        <translation>Farben lesen</translation>
+    </message>
+    <message>
+        <source>Not on a Wayland desktop: the desktop hands its colours over as sRGB already</source>
+        <translation>Nicht auf einem Wayland-Desktop: Der Desktop gibt seine Farben bereits als sRGB heraus</translation>
+    </message>
+    <message>
+        <source>The choice is used, but it cannot be kept for the next start: the settings file cannot be written.</source>
+        <translation>Die Wahl gilt, kann aber nicht für den nächsten Start gespeichert werden: Die Einstellungsdatei lässt sich nicht schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -826,6 +893,45 @@ CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
     <message>
         <source>the history is unchanged</source>
         <translation>der Verlauf bleibt unverändert</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingSpace</name>
+    <message>
+        <source>monitor %1</source>
+        <translation>Monitor %1</translation>
+    </message>
+    <message>
+        <source>monitor %1 (%2)</source>
+        <translation>Monitor %1 (%2)</translation>
+    </message>
+    <message>
+        <source>a profile without a name</source>
+        <translation>ein Profil ohne Namen</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Colours read as sRGB through %1, the colour profile of %2</source>
+        <translation>Farben als sRGB gelesen über %1, das Farbprofil von %2</translation>
+    </message>
+    <message>
+        <source>The colour profile of %1 (%2) cannot be used, %3: colours there are read as the screen stores them</source>
+        <translation>Das Farbprofil von %1 (%2) ist nicht verwendbar, %3: Farben dort werden so gelesen, wie der Bildschirm sie speichert</translation>
+    </message>
+    <message>
+        <source>No colour profile for %1 (%2 is not set): colours there are read as the screen stores them</source>
+        <translation>Kein Farbprofil für %1 (%2 ist nicht gesetzt): Farben dort werden so gelesen, wie der Bildschirm sie speichert</translation>
+    </message>
+    <message>
+        <source>the colour profile of %1 (%2) cannot be used, %3: the colour is the screen&apos;s value</source>
+        <translation>das Farbprofil von %1 (%2) ist nicht verwendbar, %3: die Farbe ist der Wert des Bildschirms</translation>
+    </message>
+    <message>
+        <source>no colour profile for %1 (%2 is not set): the colour is the screen&apos;s value</source>
+        <translation>kein Farbprofil für %1 (%2 ist nicht gesetzt): die Farbe ist der Wert des Bildschirms</translation>
     </message>
 </context>
 <context>

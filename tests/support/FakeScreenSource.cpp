@@ -4,6 +4,39 @@
 
 namespace testsupport {
 
+class FakeScreenSource::FakeProfiles : public platform::MonitorProfiles {
+public:
+    explicit FakeProfiles(FakeScreenSource& screen) : screen_(screen) {}
+    void Set(int monitor, std::optional<QByteArray> bytes)
+    {
+        properties_[monitor] = std::move(bytes);
+        Changed(monitor);
+    }
+
+protected:
+    std::optional<QByteArray> ReadProperty(int monitor, QString*) override
+    {
+        const auto it = properties_.find(monitor);
+        return it == properties_.end() ? std::nullopt : it->second;
+    }
+    std::vector<QRect> Monitors() override { return screen_.Monitors(); }
+
+private:
+    FakeScreenSource& screen_;
+    std::map<int, std::optional<QByteArray>> properties_;
+};
+
+void FakeScreenSource::SetProfileProperty(int monitor, std::optional<QByteArray> bytes)
+{
+    if (!profiles_)
+        profiles_ = std::make_unique<FakeProfiles>(*this);
+    profiles_->Set(monitor, std::move(bytes));
+}
+
+FakeScreenSource::~FakeScreenSource() = default;
+
+platform::MonitorProfiles* FakeScreenSource::Profiles() { return profiles_.get(); }
+
 FakeScreenSource::FakeScreenSource(QImage screen, QPoint cursor)
     : screen_(std::move(screen).convertToFormat(QImage::Format_RGB32)), cursor_(cursor)
 {

@@ -5,9 +5,14 @@
 // desktop and saying where the cast stands.
 #include <QString>
 
+#include <QByteArray>
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
+#include "platform/MonitorProfiles.h"
 #include "platform/ScreenSource.h"
 
 namespace testsupport {
@@ -15,6 +20,7 @@ namespace testsupport {
 class FakeScreenSource : public platform::ScreenSource {
 public:
     explicit FakeScreenSource(QImage screen, QPoint cursor = {});
+    ~FakeScreenSource() override;
 
     QPoint CursorPos() override;
     bool SetCursorPos(QPoint p) override;
@@ -53,7 +59,15 @@ public:
     void AnswerAsks(bool agreed) { autoAnswer_ = agreed; }
     int Asks() const { return asks_; }
 
+    // The monitors' profile properties, as an X11 root carries them: the
+    // bytes of monitor `monitor`'s, or none (nullopt) to remove it.
+    // Profiles() answers once SetProfileProperty has been called.
+    void SetProfileProperty(int monitor, std::optional<QByteArray> bytes);
+    platform::MonitorProfiles* Profiles() override;
+
 private:
+    class FakeProfiles;
+    std::unique_ptr<FakeProfiles> profiles_;
     QImage screen_;
     QPoint cursor_;
     QPoint origin_;

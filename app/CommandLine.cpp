@@ -14,6 +14,7 @@
 
 #include "app/ExitStatus.h"
 #include "app/PickCommand.h"
+#include "app/ReadingSpace.h"
 #include "app/SamplingMethod.h"
 #include "app/StandardStreams.h"
 #include "colour/ColorFormats.h"
@@ -101,7 +102,7 @@ int RunPick(const Invocation&);
 int RunVersion(const Invocation&);
 
 constexpr Command kCommands[] = {
-    {"--pick", "--pick [--format F] [--copy] [--method M]",
+    {"--pick", "--pick [--format F] [--copy] [--method M] [--space S]",
      QT_TRANSLATE_NOOP("CommandLine",
                        "pick one colour on the screen and print it in format F; with --copy also leave it on the "
                        "clipboard; M is <methods> (default: the window's setting)"),
@@ -124,7 +125,13 @@ constexpr Option kOptions[] = {
     {"--format", "F", {"--convert", "--pick", "--history"}},
     {"--copy", "", {"--pick"}},
     {"--method", "M", {"--pick"}},
+    {"--space", "S", {"--pick"}},
 };
+
+// What --pick's summary goes on to say of --space.
+constexpr const char* kSpaceSummary = QT_TRANSLATE_NOOP(
+    "CommandLine", "; S is screen (the value the screen stores) or srgb (that value turned into sRGB through the "
+                   "monitor's colour profile, on X11; default: the window's setting)");
 
 const Command* CommandNamed(std::string_view name)
 {
@@ -181,6 +188,8 @@ std::string Usage()
         std::string summary = S(Tr("CommandLine", c.summary.data()));
         if (const std::size_t at = summary.find("<methods>"); at != std::string::npos)
             summary.replace(at, 9, Methods());
+        if (c.name == "--pick")
+            summary += S(Tr("CommandLine", kSpaceSummary));
         line(c.synopsis, summary);
     }
     return text;
@@ -417,7 +426,14 @@ int RunPick(const Invocation& inv)
         if (!method)
             return UsageError(Fill(Tr("CommandLine", "--method: unknown method \"%1\" (%2)"), {*name, Methods()}));
     }
-    return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy")});
+    std::optional<ReadingSpace> space;
+    if (const std::string_view* name = inv.Value("--space")) {
+        space = SpaceNamed(*name);
+        if (!space)
+            return UsageError(Fill(Tr("CommandLine", "--space: unknown choice \"%1\" (%2)"),
+                                   {*name, SpaceChoices(S(Tr("CommandLine", " or ", "before the last of a list: a, b or c")))}));
+    }
+    return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy"), space});
 }
 
 int RunHistory(const Invocation& inv)

@@ -32,6 +32,7 @@
 #include "app/PickController.h"
 #include "app/Readouts.h"
 #include "app/Settings.h"
+#include "app/SpaceChoice.h"
 #include "app/Zoom.h"
 #include "colour/ColorPacking.h"
 #include "colour/ColorScales.h"
@@ -182,6 +183,11 @@ void TMainForm::BuildMenu()
     // tick.
     connect(CopyAsMenu, &QMenu::aboutToShow, this, [this] { CopyAsMenuShow(); });
     connect(CopyEachPickItem, &QAction::triggered, this, [this](bool checked) { CopyEachPickItemClick(checked); });
+    space_ = new TSpaceChoice(FileMenu, CustomItem2, this);
+    connect(space_, &TSpaceChoice::Changed, this, [this](ReadingSpace s) {
+        if (s == ReadingSpace::Screen)
+            ShowReadingHint(QString());
+    });
 }
 
 void TMainForm::BuildEditor()
@@ -471,8 +477,19 @@ void TMainForm::InfoLineAsReadout()
 
 void TMainForm::SetInfoHint(const QString& hint, bool pickNotKept)
 {
-    LabelNetscapeColor->setToolTip(hint);
+    LabelNetscapeColor->setToolTip(hint.isEmpty() && !Label5->isHidden() ? readingHint_ : hint);
     hintSaysPickNotKept_ = pickNotKept;
+}
+
+void TMainForm::ShowReadingHint(const QString& hint)
+{
+    if (hint == readingHint_)
+        return;
+    // Only where the line shows readouts and has no hint of its own.
+    const bool shown = !Label5->isHidden() && LabelNetscapeColor->toolTip() == readingHint_;
+    readingHint_ = hint;
+    if (shown)
+        LabelNetscapeColor->setToolTip(hint);
 }
 
 void TMainForm::PickButtonReady()
@@ -761,6 +778,12 @@ void TMainForm::PickTmrTimer()
                 FSampleBitmap.setPixel(x, y, 0xFF000000u | PixelFromColor(block[y * n + x]));
         StretchSample(48, 100);
         P = block[(n / 2) * n + n / 2];
+    }
+    if (space_->Space() != ReadingSpace::Screen) {
+        // The block is averaged first, then turned into what was chosen.
+        S = space_->AsRead(pos, S);
+        P = n == 1 ? S : space_->AsRead(pos, P);
+        ShowReadingHint(space_->Hint(pos));
     }
     pick_->Follow(S);
     MagPnl->SetColor(P);

@@ -43,6 +43,7 @@ class THexaColorPicker;
 class THColorPicker;
 class TPickController;
 class TCopyController;
+class TSpaceChoice;
 
 // The info line where it shows a sample's readouts, after "Delphi #".
 inline constexpr QRect kInfoLineReadout{70, 380, 440, 16};
@@ -162,6 +163,8 @@ public:
     TColourModel& Model() { return model_; }
     const TColourModel& Model() const { return model_; }
     TLiveSource& LiveSource() { return *live_; }
+    // What colours read from the screen are taken as (File > Read Colours).
+    TSpaceChoice& SpaceChoice() { return *space_; }
 
     // The sampling method in use, and as last read from or written to the
     // settings store, by their stored numbers.
@@ -203,6 +206,9 @@ private:
     // The info line's hint; pickNotKept when it says why a pick is not kept,
     // so that a pick kept later takes it away again.
     void SetInfoHint(const QString& hint, bool pickNotKept = false);
+    // Where the readings come from, shown as the info line's hint where it
+    // has none of its own.
+    void ShowReadingHint(const QString& hint);
     void PickButtonReady();
     // Reactions to the live source and the model.
     void ShowLiveState(TLiveSource::State state);
@@ -242,6 +248,8 @@ private:
     TLiveSource* live_ = nullptr;
     TPickController* pick_ = nullptr;
     TCopyController* copy_ = nullptr;
+    TSpaceChoice* space_ = nullptr;
+    QString readingHint_;
     // Why the last pick is not in the history; empty when it is.
     QString pickNotKept_;
     bool hintSaysPickNotKept_ = false; // the info line's hint is why a pick is not kept

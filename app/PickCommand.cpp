@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QTimer>
 
@@ -67,13 +68,19 @@ QString Minutes(std::chrono::milliseconds t)
 
 // The pick button's overlay over every monitor, with the loupe beside the
 // pointer showing what a click there takes.
-PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, PickOrigin how)
+PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, PickOrigin how,
+                            ReadingSpace space = ReadingSpace::Screen)
 {
     TScreenForm form;
     TLoupe loupe;
     loupe.SetBlockSize(BlockSize(method));
+    // The block is averaged first, then turned into what was chosen; the
+    // loupe's cells keep showing the screen's own pixels.
+    auto take = [&](QPoint at) {
+        return AsRead(platform::Screen(), space, at, TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method));
+    };
     auto follow = [&](QPoint at) {
-        const TColor taken = TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method);
+        const TColor taken = take(at);
         loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)));
     };
     form.OnPickChange = [&](QObject*) {
@@ -95,7 +102,11 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     loupe.hide();
     if (!form.Selected() || !clicked)
         return PickOutcome::Cancel(how);
-    return PickOutcome::Taken(TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), how);
+    // Where the colour could not be turned into sRGB, standard error says
+    // why, once.
+    if (const QString note = ReadingNote(platform::Screen(), space, *clicked); !note.isEmpty())
+        Say(note);
+    return PickOutcome::Taken(take(*clicked), how);
 }
 
 PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::milliseconds wait)
@@ -116,7 +127,7 @@ PickOutcome PickThroughDesktop(platform::DesktopPicker& picker, std::chrono::mil
 // screen cast once the user agrees (GNOME and KDE): asks, as the window
 // does, then picks on the overlay over the cast's pictures.
 PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod method, const ColorWriter& writer,
-                                  const QString& noPicker, std::chrono::milliseconds wait)
+                                  const QString& noPicker, std::chrono::milliseconds wait, ReadingSpace space)
 {
     TLiveSource live(screen, [] { return QString(); });
     std::optional<QString> refused;
@@ -135,10 +146,11 @@ PickOutcome PickThroughScreenCast(platform::ScreenSource& screen, SamplingMethod
                                                   : Tr("PickCommand", "no screen cast: %1").arg(*refused);
         return CannotPick(noPicker + QStringLiteral("; ") + cast);
     }
-    return PickWithOverlay(method, writer, live.OverlayOrigin());
+    return PickWithOverlay(method, writer, live.OverlayOrigin(), space);
 }
 
-PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds wait)
+PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds wait,
+                                 ReadingSpace space)
 {
     QString noPicker = Tr("PickCommand", "this desktop offers no colour picker to programs");
     if (platform::DesktopPicker* picker = platform::DesktopColourPicker()) {
@@ -158,7 +170,7 @@ PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& write
     // cannot lie over the monitors it shows.
     if (NativeWaylandWindows())
         return CannotPick(noPicker + Tr("PickCommand", "; and without Xwayland the screen cast cannot be picked from"));
-    return PickThroughScreenCast(screen, method, writer, noPicker, wait);
+    return PickThroughScreenCast(screen, method, writer, noPicker, wait, space);
 }
 
 } // namespace
@@ -180,13 +192,14 @@ TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMet
     return AverageBlock(block, n * n);
 }
 
-PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds desktopWait)
+PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds desktopWait,
+                       ReadingSpace space)
 {
     if (platform::IsWaylandSession())
-        return PickOnWaylandDesktop(method, writer, desktopWait);
+        return PickOnWaylandDesktop(method, writer, desktopWait, space);
     if (!platform::Screen().Live())
         return CannotPick(Tr("PickCommand", "the screen cannot be read here"));
-    return PickWithOverlay(method, writer, PickOrigin::Overlay);
+    return PickWithOverlay(method, writer, PickOrigin::Overlay, space);
 }
 
 int EndPick(const PickOutcome& outcome, const PickRequest& request)
@@ -229,7 +242,11 @@ int RunPickCommand(char* program, const PickRequest& request)
         return EndPick(CannotPick(Tr("PickCommand", "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)")),
                        request);
     const SamplingMethod method = request.method ? *request.method : settings::Method().value_or(SamplingMethod::SinglePixel);
+    const ReadingSpace space = request.space ? *request.space : settings::Space().value_or(ReadingSpace::Screen);
     platform::ChooseQtPlatform();
+    // Qt reads the first monitor's profile too, and would complain of a
+    // broken one in its own words; the command says it once itself.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.icc.warning=false"));
     int argc = 1;
     char* argv[] = {program, nullptr};
     // A display that cannot be reached ends the command with one line.
@@ -244,5 +261,5 @@ int RunPickCommand(char* program, const PickRequest& request)
     const QString qpa = QGuiApplication::platformName();
     if (qpa == QLatin1String("offscreen") || qpa == QLatin1String("minimal"))
         return EndPick(CannotPick(Tr("PickCommand", "Qt's platform \"%1\" shows no screen").arg(qpa)), request);
-    return EndPick(PickColour(method, request.writer), request);
+    return EndPick(PickColour(method, request.writer, kDesktopAnswerWait, space), request);
 }

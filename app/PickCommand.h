@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 
+#include "app/ReadingSpace.h"
 #include "app/SamplingMethod.h"
 #include "colour/ColorTemplate.h"
 #include "colour/ColorTypes.h"
@@ -22,6 +23,7 @@ struct PickRequest {
     ColorWriter writer;                   // what the colour is written as
     std::optional<SamplingMethod> method; // none: the stored one
     bool copy = false;                    // the text also left on the clipboard
+    std::optional<ReadingSpace> space;    // none: the stored one
 };
 
 // How long the command waits on the desktop (its picker up, the user asked
@@ -35,10 +37,11 @@ inline constexpr std::chrono::minutes kDesktopAnswerWait{10};
 int RunPickCommand(char* program, const PickRequest& request);
 
 // The pick itself, on an application object that exists: on the overlay
-// with `method`, the loupe writing the colour with `writer`; or through the
-// desktop.
+// with `method`, the loupe writing the colour with `writer`, the colour
+// taken as `space`; or through the desktop.
 platform::PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer,
-                       std::chrono::milliseconds desktopWait = kDesktopAnswerWait);
+                       std::chrono::milliseconds desktopWait = kDesktopAnswerWait,
+                       ReadingSpace space = ReadingSpace::Screen);
 
 // Ends every pick of the command: keeps the colour in the history and, when
 // asked, its text on the clipboard, then prints the text and a line feed; or

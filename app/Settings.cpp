@@ -76,4 +76,19 @@ bool KeepsFormat(const std::string& format)
            && platform::SettingsKey::StringFits(kCustomValue, format);
 }
 
+std::optional<ReadingSpace> Space()
+{
+    platform::SettingsKey key;
+    std::int32_t value = 0;
+    if (!key.Open(kSettingsKey, false) || !key.ReadInteger(kSpaceValue, value))
+        return std::nullopt;
+    return SpaceFromStored(value);
+}
+
+bool SetSpace(ReadingSpace space)
+{
+    platform::SettingsKey key;
+    return key.Open(kSettingsKey, true) && key.WriteInteger(kSpaceValue, StoredNumber(space));
+}
+
 } // namespace settings

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CopyChoices.h"
+#include "app/ReadingSpace.h"
 #include "app/SamplingMethod.h"
 
 namespace settings {
@@ -31,5 +32,12 @@ bool SetCopying(const CopyChoices& next, const CopyChoices& before);
 // template made: a template tens of thousands of characters long may not
 // fit.
 bool KeepsFormat(const std::string& format);
+
+// What colours read from the screen are taken as; nothing when no choice is
+// kept or it cannot be read (the screen's own values then).
+std::optional<ReadingSpace> Space();
+// Keeps the choice (making the key where it is missing); false when it
+// cannot be written.
+bool SetSpace(ReadingSpace space);
 
 } // namespace settings

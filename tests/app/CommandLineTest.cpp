@@ -132,6 +132,8 @@ TEST(CommandLine, UsageErrorsPrintTheUsage)
         {{"--pick", "--format", "nope"}, "tinquor: --format: unknown format \"nope\"\n"},
         {{"--pick", "--method", "4x4"}, "tinquor: --method: unknown method \"4x4\" (single, 3x3 or 5x5)\n"},
         {{"--pick", "--method"}, "tinquor: --method needs a value (M)\n"},
+        {{"--pick", "--space", "p3"}, "tinquor: --space: unknown choice \"p3\" (screen or srgb)\n"},
+        {{"--convert", "--space", "srgb", "#000"}, "tinquor: --space does not go with --convert\n"},
         {{"--pick", "--copy=yes"}, "tinquor: --copy takes no value\n"},
         {{"--pick", "--copy", "--copy"}, "tinquor: --copy is given twice\n"},
         {{"--pick", "#2E8B57"}, "tinquor: unexpected argument \"#2E8B57\"\n"},
@@ -194,7 +196,7 @@ TEST(CommandLine, HelpShowsUsageFormatsAndPlaceholders)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage:\n  tinquor ", 0), 0u) << r.out;
-    for (const char* part : {"tinquor --pick [--format F] [--copy] [--method M]",
+    for (const char* part : {"tinquor --pick [--format F] [--copy] [--method M] [--space S]", "S is screen",
                              "tinquor --convert [--format F] [COLOUR...]", "tinquor --formats", "tinquor --version",
                              "tinquor --history [--format F]", "tinquor --contrast COLOUR COLOUR",
                              "html hex delphi decimal rgb hsl hwb lab lch oklab oklch p3 float", "{RX} {GX} {BX}",

@@ -45,9 +45,11 @@ TColor AsPainted(platform::ScreenSource& screen, ReadingSpace space, QPoint at, 
 QString ReadingHint(platform::ScreenSource& screen, ReadingSpace space, QPoint at)
 {
     platform::MonitorProfiles* profiles = space == ReadingSpace::Srgb ? screen.Profiles() : nullptr;
-    if (!profiles)
-        return QString();
-    const platform::ProfileUse use = profiles->At(at);
+    return profiles ? ReadingHint(profiles->At(at)) : QString();
+}
+
+QString ReadingHint(const platform::ProfileUse& use)
+{
     if (use.monitor < 0)
         return QString();
     const QString monitor = MonitorText(use);

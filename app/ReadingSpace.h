@@ -18,6 +18,7 @@
 
 namespace platform {
 class ScreenSource;
+struct ProfileUse;
 } // namespace platform
 
 enum class ReadingSpace : std::uint8_t { Screen = 0, Srgb = 1 };
@@ -84,6 +85,8 @@ TColor AsPainted(platform::ScreenSource& screen, ReadingSpace space, QPoint at, 
 // the screen's own values (and where no source knows profiles), else the
 // profile and the monitor, or that the monitor has no usable profile.
 QString ReadingHint(platform::ScreenSource& screen, ReadingSpace space, QPoint at);
+// The same for what the monitor's profile is known to be.
+QString ReadingHint(const platform::ProfileUse& use);
 // Why a colour read at `at` with sRGB chosen is the screen's value after
 // all (the monitor has no profile, or one that cannot be used), for a line
 // on standard error; empty where it was converted, or need not be.

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "app/Settings.h"
+#include "platform/MonitorProfiles.h"
 #include "platform/ScreenSource.h"
 #include "platform/Translation.h"
 
@@ -64,4 +65,15 @@ TColor TSpaceChoice::AsPainted(QPoint at, TColor read) const
     return ::AsPainted(platform::Screen(), space_, at, read);
 }
 
-QString TSpaceChoice::Hint(QPoint at) const { return ReadingHint(platform::Screen(), space_, at); }
+QString TSpaceChoice::Hint(QPoint at)
+{
+    platform::MonitorProfiles* profiles = space_ == ReadingSpace::Srgb ? platform::Screen().Profiles() : nullptr;
+    if (!profiles)
+        return QString();
+    platform::ProfileUse use = profiles->At(at);
+    if (use != hintUse_ || hint_.isEmpty()) {
+        hint_ = ReadingHint(use);
+        hintUse_ = std::move(use);
+    }
+    return hint_;
+}

@@ -12,6 +12,7 @@
 
 #include "app/ReadingSpace.h"
 #include "colour/ColorTypes.h"
+#include "platform/MonitorProfiles.h"
 
 class QAction;
 class QMenu;
@@ -35,8 +36,9 @@ public:
     // screen did.
     TColor AsPainted(QPoint at, TColor read) const;
     // Where readings at `at` come from, for the info line's hint; empty
-    // with the screen's values chosen.
-    QString Hint(QPoint at) const;
+    // with the screen's values chosen. Made again only when the monitor or
+    // its profile is another than at the last call.
+    QString Hint(QPoint at);
     // Why the choice is not offered here; empty where it is.
     static QString WhyUnavailable();
 
@@ -51,4 +53,6 @@ private:
     QMenu* menu_;
     std::array<QAction*, 2> items_{};
     ReadingSpace space_ = ReadingSpace::Screen;
+    platform::ProfileUse hintUse_;
+    QString hint_;
 };

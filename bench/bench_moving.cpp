@@ -2,7 +2,9 @@
 // the pointer, handed to the readouts and all three pickers, and the paints
 // that follow, with the Cube page showing and with the Circle page showing.
 // The screen is a synthetic pattern, so the figures are the program's own
-// work, without the X server's. Runs on any Qt platform:
+// work, without the X server's. The Srgb variants read colours as sRGB
+// through a monitor profile (a Display P3-like one), as File > Read Colours
+// can choose. Runs on any Qt platform:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_moving
 #include <QApplication>
 #include <QPaintEvent>
@@ -20,8 +22,10 @@
 #include <string>
 
 #include "app/HuelarkMain.h"
+#include "app/SpaceChoice.h"
 #include "bench/BenchMain.h"
 #include "tests/support/FakeScreenSource.h"
+#include "tests/support/TestProfiles.h"
 #include "platform/ScreenSource.h"
 
 namespace {
@@ -61,13 +65,16 @@ QImage Pattern()
     return img;
 }
 
-void MovingTick(benchmark::State& state, bool circle)
+void MovingTick(benchmark::State& state, bool circle, bool srgb = false)
 {
     auto fake = std::make_unique<testsupport::FakeScreenSource>(Pattern(), QPoint(100, 100));
     testsupport::FakeScreenSource* screen = fake.get();
+    if (srgb)
+        screen->SetProfileProperty(0, testsupport::DisplayP3Like());
     platform::SetScreen(std::move(fake));
     {
         TMainForm form;
+        form.SpaceChoice().Choose(srgb ? ReadingSpace::Srgb : ReadingSpace::Screen);
         form.PickTmr->stop();
         form.Timer1->stop();
         form.move(0, 0);
@@ -97,8 +104,12 @@ void MovingTick(benchmark::State& state, bool circle)
 
 void BM_MovingTickCube(benchmark::State& state) { MovingTick(state, false); }
 void BM_MovingTickCircle(benchmark::State& state) { MovingTick(state, true); }
+void BM_MovingTickCubeSrgb(benchmark::State& state) { MovingTick(state, false, true); }
+void BM_MovingTickCircleSrgb(benchmark::State& state) { MovingTick(state, true, true); }
 BENCHMARK(BM_MovingTickCube)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_MovingTickCircle)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MovingTickCubeSrgb)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MovingTickCircleSrgb)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -40,6 +40,8 @@ struct ProfileUse {
     // Why the monitor's property is no profile that can be used ("it is
     // empty"); empty when there is no property or the profile is used.
     QString problem;
+
+    bool operator==(const ProfileUse&) const = default;
 };
 
 class MonitorProfiles {

@@ -71,7 +71,12 @@ constexpr int kSwatchSide = 16;
 // row (background, selection, text, focus) with room left for the swatch.
 class TSwatchDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `shownAs` (the window's, which may be empty) says what to paint for a
+    // colour on the monitor the list is shown on.
+    TSwatchDelegate(QObject* parent, const std::function<TColor(const QWidget*, TColor)>* shownAs)
+        : QStyledItemDelegate(parent), shownAs_(shownAs)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -95,7 +100,13 @@ public:
         swatch.moveCenter(room.center());
         painter->save();
         painter->fillRect(swatch, QColor(96, 96, 96));
-        painter->fillRect(swatch.adjusted(1, 1, -1, -1), colour.value<QColor>());
+        QColor shown = colour.value<QColor>();
+        if (shownAs_ && *shownAs_) {
+            const TColor c = (*shownAs_)(widget, RGBColor(std::uint8_t(shown.red()), std::uint8_t(shown.green()),
+                                                          std::uint8_t(shown.blue())));
+            shown = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+        painter->fillRect(swatch.adjusted(1, 1, -1, -1), shown);
         painter->restore();
     }
 
@@ -110,13 +121,17 @@ protected:
         option->decorationSize = QSize(kSwatchSide, kSwatchSide);
         option->icon = QIcon();
     }
+
+private:
+    const std::function<TColor(const QWidget*, TColor)>* shownAs_;
 };
 
 // The list of picks. A view draws the current row's focus frame across the
 // whole row after its cells, over the swatch: the swatch goes on top again.
 class TPickList : public QTreeWidget {
 public:
-    explicit TPickList(QWidget* parent) : QTreeWidget(parent), swatches_(new TSwatchDelegate(this))
+    TPickList(QWidget* parent, const std::function<TColor(const QWidget*, TColor)>* shownAs)
+        : QTreeWidget(parent), swatches_(new TSwatchDelegate(this, shownAs))
     {
         setItemDelegateForColumn(0, swatches_);
     }
@@ -150,7 +165,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     setWindowTitle(Tr("History", "History"));
     auto* layout = new QVBoxLayout(this);
 
-    List = new TPickList(this);
+    List = new TPickList(this, &ShownAs);
     List->setColumnCount(3);
     List->setHeaderLabels({Tr("History", "Colour"), Tr("History", "Name"), Tr("History", "Picked")});
     List->setRootIsDecorated(false);

@@ -51,6 +51,9 @@ public:
 
     // A row chosen: its colour goes back into the main window.
     std::function<void(THistoryWindow* Sender, TColor colour)> OnChoose;
+    // What a swatch paints for `colour` on the monitor `shownOn` stands on;
+    // the colour itself where it is not set.
+    std::function<TColor(const QWidget* shownOn, TColor colour)> ShownAs;
 
     // Reads the file again, keeping the rows selected where they still are.
     void Reload();

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -187,6 +188,11 @@ void TMainForm::BuildMenu()
     connect(space_, &TSpaceChoice::Changed, this, [this](ReadingSpace s) {
         if (s == ReadingSpace::Screen)
             ShowReadingHint(QString());
+        // What is painted of a colour goes through the profile, or no longer.
+        ColourPnl->update();
+        SolidColPnl->update();
+        if (HistoryWin)
+            HistoryWin->List->viewport()->update();
     });
 }
 
@@ -721,13 +727,13 @@ void TMainForm::DrawGradientBar(int channel)
 
 void TMainForm::ColourPnlPaint(TPaintBox* Sender)
 {
-    Sender->SetBrushColor(EditorColor());
+    Sender->SetBrushColor(space_->ShownAs(Sender, EditorColor()));
     Sender->FillClient();
 }
 
 void TMainForm::SolidColPnlPaint(TPaintBox* Sender)
 {
-    Sender->SetBrushColor(EditorColor());
+    Sender->SetBrushColor(space_->ShownAs(Sender, EditorColor()));
     Sender->FillClient();
 }
 
@@ -779,6 +785,8 @@ void TMainForm::PickTmrTimer()
         StretchSample(48, 100);
         P = block[(n / 2) * n + n / 2];
     }
+    // The swatch shows the pixel as the screen holds it, whatever it is read as.
+    const TColor shownP = P;
     if (space_->Space() != ReadingSpace::Screen) {
         // The block is averaged first, then turned into what was chosen.
         S = space_->AsRead(pos, S);
@@ -786,9 +794,9 @@ void TMainForm::PickTmrTimer()
         ShowReadingHint(space_->Hint(pos));
     }
     pick_->Follow(S);
-    MagPnl->SetColor(P);
+    MagPnl->SetColor(shownP);
     if (!FSampleBitmap.isNull())
-        FSampleBitmap.setPixel(0, 0, 0xFF000000u | PixelFromColor(P));
+        FSampleBitmap.setPixel(0, 0, 0xFF000000u | PixelFromColor(shownP));
     model_.SetSample(P, TColourModel::Origin::Live);
 }
 
@@ -881,11 +889,11 @@ void TMainForm::ShowAsPicked(TColor P, TColourModel::Origin origin)
     // then the swatch, readouts and pickers.
     PickTmr->stop();
     SetEditorColour(P);
-    MagPnl->SetColor(P);
+    MagPnl->SetColor(space_->ShownAs(MagPnl, P));
     // Where the window follows the pointer, the magnifier draws the last
     // block read over the swatch: it shows the picked colour instead.
     if (!FSampleBitmap.isNull()) {
-        FSampleBitmap.fill(0xFF000000u | PixelFromColor(P));
+        FSampleBitmap.fill(0xFF000000u | PixelFromColor(space_->ShownAs(MagBox, P)));
         lastSampleDrawn_ = QImage();
         MagBox->update();
     }
@@ -913,6 +921,7 @@ void TMainForm::HistoryItemClick()
 {
     if (!HistoryWin) {
         HistoryWin = new THistoryWindow(model_, *copy_, this);
+        HistoryWin->ShownAs = [this](const QWidget* shownOn, TColor c) { return space_->ShownAs(shownOn, c); };
         // Chosen again, a pick is shown as it was picked, but not kept again.
         HistoryWin->OnChoose = [this](THistoryWindow*, TColor colour) {
             ShowAsPicked(colour, TColourModel::Origin::History);

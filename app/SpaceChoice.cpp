@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QWidget>
 
 #include "app/Settings.h"
 #include "platform/MonitorProfiles.h"
@@ -63,6 +64,13 @@ TColor TSpaceChoice::AsRead(QPoint at, TColor stored) const
 TColor TSpaceChoice::AsPainted(QPoint at, TColor read) const
 {
     return ::AsPainted(platform::Screen(), space_, at, read);
+}
+
+TColor TSpaceChoice::ShownAs(const QWidget* shownOn, TColor read) const
+{
+    if (space_ == ReadingSpace::Screen || !shownOn)
+        return read;
+    return AsPainted(platform::ToPhysical(shownOn->mapToGlobal(shownOn->rect().center())), read);
 }
 
 QString TSpaceChoice::Hint(QPoint at)

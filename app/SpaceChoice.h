@@ -35,6 +35,9 @@ public:
     // What to paint at `at` for a colour taken as chosen, to show it as the
     // screen did.
     TColor AsPainted(QPoint at, TColor read) const;
+    // What to paint for a colour taken as chosen in `shownOn`, so that it
+    // looks on the monitor the widget stands on as the screen showed it.
+    TColor ShownAs(const QWidget* shownOn, TColor read) const;
     // Where readings at `at` come from, for the info line's hint; empty
     // with the screen's values chosen. Made again only when the monitor or
     // its profile is another than at the last call.

@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTreeWidget>
 
 #include "app/ReadingSpace.h"
 #include "app/Controls.h"
+#include "app/HistoryWindow.h"
 #include "app/Settings.h"
 #include "app/SpaceChoice.h"
 #include "tests/app/AppFixture.h"
+#include "platform/ColourProfile.h"
 #include "tests/support/TestProfiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,7 +91,7 @@ TEST_F(ReadingSpaceTest, WithSrgbChosenEveryReadingOfATickIsConvertedAfterAverag
     ASSERT_FALSE(WithinOne(viaP3(kMiddle), kMiddle));
     EXPECT_TRUE(WithinOne(f.Model().Sample(), viaP3(kMiddle)));
     EXPECT_TRUE(WithinOne(FromText(f.Edit2->text()), viaP3(kMiddle))) << f.Edit2->text().toStdString();
-    EXPECT_TRUE(WithinOne(f.MagPnl->Color(), viaP3(kMiddle)));
+    EXPECT_EQ(f.MagPnl->Color(), kMiddle) << "the swatch shows the pixel as the screen holds it";
     // Averaged first, then converted: not the average of the converted pixels.
     const TColor middle = viaP3(kMiddle), ring = viaP3(kRing);
     auto avg = [](int m, int r) { return std::uint8_t((m + 8 * r) / 9); };
@@ -129,6 +132,50 @@ TEST_F(ReadingSpaceTest, TheInfoLinesHintSaysWhereReadingsComeFrom)
     f.SpaceChoice().Choose(ReadingSpace::Screen);
     f.LabelNetscapeColor->setToolTip(QString());
     EXPECT_EQ(hintAfterTick(), "");
+}
+
+// What the window paints of a colour taken as sRGB goes back through the
+// profile, so that it looks as the picked pixel did: the editor's colour
+// panel, the swatch of a colour chosen again from the History window, and
+// the History window's swatches.
+TEST_F(ReadingSpaceTest, PaintedColoursGoBackThroughTheProfile)
+{
+    const QByteArray gamma = testsupport::Gamma18();
+    screen_->SetProfileProperty(0, gamma);
+    const auto profile = platform::ColourProfile::FromBytes(gamma);
+    const TColor picked = RGBColor(0x33, 0x66, 0x99);
+    const TColor stored = profile->FromSrgb(picked);
+    ASSERT_FALSE(WithinOne(stored, picked));
+    auto rgb = [](TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+
+    TMainForm& f = Form();
+    f.show();
+    f.Model().SetEditor(picked);
+    EXPECT_EQ(f.ColourPnl->grab().toImage().pixel(5, 5), rgb(picked)) << "the screen's values: painted as it is";
+    f.SpaceChoice().Choose(ReadingSpace::Srgb);
+    EXPECT_EQ(f.ColourPnl->grab().toImage().pixel(5, 5), rgb(stored));
+
+    f.Model().TellPicked(platform::PickOrigin::Overlay); // kept in the history
+    f.HistoryItemClick();
+    ASSERT_NE(f.HistoryWin, nullptr);
+    QTreeWidget* list = f.HistoryWin->List;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    auto swatchPixels = [&](TColor c) {
+        const QImage row = list->viewport()->grab(list->visualItemRect(list->topLevelItem(0))).toImage();
+        int n = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                n += row.pixel(x, y) == rgb(c);
+        return n;
+    };
+    EXPECT_GE(swatchPixels(stored), 12 * 12) << "the History window's swatch";
+    f.HistoryWin->OnChoose(f.HistoryWin, picked);
+    EXPECT_EQ(f.Model().Sample(), picked) << "the colour itself is read as it was";
+    EXPECT_EQ(f.MagPnl->Color(), stored) << "the swatch of a colour chosen again";
+
+    f.SpaceChoice().Choose(ReadingSpace::Screen);
+    EXPECT_GE(swatchPixels(picked), 12 * 12);
+    EXPECT_EQ(f.ColourPnl->grab().toImage().pixel(5, 5), rgb(picked));
 }
 
 TEST_F(ReadingSpaceTest, OnAWaylandDesktopTheChoiceIsShownUnavailable)

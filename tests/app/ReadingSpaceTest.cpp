@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "app/ReadingSpace.h"
@@ -114,14 +115,21 @@ TEST_F(ReadingSpaceTest, TheInfoLinesHintSaysWhereReadingsComeFrom)
     screen_->SetProfileProperty(0, testsupport::DisplayP3Like());
     EXPECT_EQ(hintAfterTick(), "") << "the screen's values: the hint as it always was";
 
+    // The monitor is named by its number, and by its name where Qt knows it
+    // ("monitor 1 (HDMI-1)").
+    auto matches = [&](const char* pattern) {
+        const std::string hint = hintAfterTick();
+        const QRegularExpression re(QRegularExpression::anchoredPattern(QString::fromUtf8(pattern)));
+        EXPECT_TRUE(re.match(QString::fromStdString(hint)).hasMatch()) << hint;
+    };
     f.SpaceChoice().Choose(ReadingSpace::Srgb);
-    EXPECT_EQ(hintAfterTick(), "Colours read as sRGB through \u201cTest Display P3\u201d, the colour profile of monitor 1");
+    matches("Colours read as sRGB through \u201cTest Display P3\u201d, the colour profile of monitor 1( \\(\\S+\\))?");
     screen_->SetProfileProperty(0, QByteArray());
-    EXPECT_EQ(hintAfterTick(), "The colour profile of monitor 1 (_ICC_PROFILE) cannot be used, it is empty: colours "
-                               "there are read as the screen stores them");
+    matches("The colour profile of monitor 1( \\(\\S+\\))? \\(_ICC_PROFILE\\) cannot be used, it is empty: colours there "
+            "are read as the screen stores them");
     screen_->SetProfileProperty(0, std::nullopt);
-    EXPECT_EQ(hintAfterTick(), "No colour profile for monitor 1 (_ICC_PROFILE is not set): colours there are read as "
-                               "the screen stores them");
+    matches("No colour profile for monitor 1( \\(\\S+\\))? \\(_ICC_PROFILE is not set\\): colours there are read as the "
+            "screen stores them");
     EXPECT_EQ(f.Model().Sample(), RGBColor(10, 20, 30)) << "no profile: the screen's value";
 
     // A hint of the line's own (a pick not kept) is not written over.

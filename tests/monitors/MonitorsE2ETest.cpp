@@ -19,12 +19,19 @@
 #include "app/Controls.h"
 #include "app/HuelarkMain.h"
 #include "app/HuelarkOpt.h"
+#include "app/SpaceChoice.h"
+#include "platform/MonitorProfiles.h"
+#include "platform/X11ScreenSource.h"
 #include "platform/ScreenSource.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
 #include "sampling/qvDeskPickerButton.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/support/TestProfiles.h"
 #include "tests/support/TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -287,6 +294,56 @@ TEST_F(MonitorsE2E, ThePickCommandsLoupeFollowsThePointerAcrossTheMonitors)
     e2e::Key("Escape");
     ASSERT_TRUE(pick.Finish());
     EXPECT_EQ(pick.status, 1);
+}
+
+// Each monitor publishes a profile of its own (_ICC_PROFILE for the first in
+// Qt's list, the primary; _ICC_PROFILE_1 for the other): the same stored
+// colour on each reads as sRGB through its own monitor's profile, in the
+// screen reader and in the window's tick.
+TEST_F(MonitorsE2E, EachMonitorsReadingsGoThroughItsOwnProfile)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    const ::Window root = DefaultRootWindow(dpy);
+    const QByteArray profiles[2] = {testsupport::DisplayP3Like(), testsupport::Gamma18()};
+    const char* names[2] = {"_ICC_PROFILE", "_ICC_PROFILE_1"};
+    for (int i = 0; i < 2; ++i)
+        XChangeProperty(dpy, root, XInternAtom(dpy, names[i], False), XA_CARDINAL, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(profiles[i].constData()), int(profiles[i].size()));
+    XSync(dpy, False);
+
+    const QColor stored(0x33, 0x66, 0x99);
+    const std::vector<QRect> monitors = platform::Screen().Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    QPoint spots[2];
+    for (int i = 0; i < 2; ++i) {
+        const QPoint c = monitors[std::size_t(i)].center();
+        spots[i] = c - QPoint(c.x() % 2, c.y() % 2);
+        Swatch(QRect(spots[i], QSize(2, 2)), stored);
+    }
+    e2e::Wait(300);
+    const TColor viaOwn[2] = {testsupport::ReferenceToSrgb(profiles[0])(ColourOf(stored)),
+                              testsupport::ReferenceToSrgb(profiles[1])(ColourOf(stored))};
+    ASSERT_FALSE(testsupport::WithinOne(viaOwn[0], viaOwn[1]));
+
+    platform::X11ScreenSource source;
+    auto form = ShowMainWindow(300);
+    form->PickTmr->stop();
+    form->SpaceChoice().Choose(ReadingSpace::Srgb);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << "monitor " << i);
+        const QPoint at = spots[i];
+        ASSERT_EQ(source.Pixel(at), ColourOf(stored));
+        EXPECT_TRUE(testsupport::WithinOne(source.Profiles()->ToSrgb(at, source.Pixel(at)), viaOwn[i]));
+        EXPECT_EQ(source.Profiles()->At(at).property, names[i]);
+        e2e::MovePointer(at.x(), at.y());
+        form->PickTmrTimer();
+        EXPECT_TRUE(testsupport::WithinOne(form->Model().Sample(), viaOwn[i])) << std::hex << form->Model().Sample();
+    }
+    form.reset();
+    for (const char* name : names)
+        XDeleteProperty(dpy, root, XInternAtom(dpy, name, False));
+    XCloseDisplay(dpy);
 }
 
 } // namespace

@@ -37,18 +37,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // shows such bytes escaped, which a QString would have lost.
 std::string Fill(const QString& format, std::initializer_list<std::string_view> args)
 {
-    const std::string f = S(format);
-    std::string text;
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        const std::size_t n = i + 1 < f.size() ? std::size_t(f[i + 1] - '1') : args.size();
-        if (f[i] == '%' && n < args.size()) {
-            text += args.begin()[n];
-            ++i;
-        } else {
-            text += f[i];
-        }
-    }
-    return text;
+    return FillIn(S(format), args);
 }
 
 // The --method names, as a message lists them.
@@ -321,7 +310,7 @@ int RunConvert(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     Output out;
     bool bad = false;
     // `where` names the argument or the line, its number in %1.
@@ -335,7 +324,7 @@ int RunConvert(const Invocation& inv)
     auto convert = [&](std::string_view text, const QString& what, std::size_t number) {
         const Parsed<TColor> colour = ReadColor(text);
         if (!colour)
-            return fault(what, number, colour.error());
+            return fault(what, number, translation::Said(colour.message()));
         writer.value().Append(out.Buffer(), colour.value());
         out.Buffer() += '\n';
         out.FlushIfFull();
@@ -410,7 +399,7 @@ int RunPick(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     std::optional<SamplingMethod> method;
     if (const std::string_view* name = inv.Value("--method")) {
         method = MethodNamed(*name);
@@ -424,7 +413,7 @@ int RunHistory(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     history::PickHistory kept;
     if (kept.Path().isEmpty()) {
         Error(S(Tr("CommandLine", "no history is kept: neither XDG_STATE_HOME nor HOME names a folder")));
@@ -452,7 +441,7 @@ int RunContrast(const Invocation& inv)
         if (colour) {
             colours[i] = colour.value();
         } else {
-            Error(Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)}) + ": " + colour.error());
+            Error(Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)}) + ": " + translation::Said(colour.message()));
             bad = true;
         }
     }
@@ -497,7 +486,7 @@ int RunHelp(const Invocation&)
     text += Fill(Tr("CommandLine", "Formats:%1\n"), {names});
     text += "\n";
     text += S(Tr("CommandLine", "Template placeholders (each number as its format writes it, without \"%\"):\n"));
-    text += TemplatePlaceholderHelp(33);
+    text += TemplatePlaceholderHelp(33, translation::Said);
     text += "\n";
     text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour\n"
                                 "name such as rebeccapurple, in any letter case.\n"));

@@ -165,9 +165,10 @@ bool ReadNumber(std::string_view s, double& v)
     return true;
 }
 
-Parsed<TColor> Fail(std::string message)
+// A reading's failure: a pattern marked for translation and its values.
+Parsed<TColor> Fail(const char* pattern, std::vector<std::string> args = {})
 {
-    return Parsed<TColor>::Error(std::move(message));
+    return Parsed<TColor>::Error(Message(pattern, std::move(args)));
 }
 
 // The first character of `digits` that is not a hex digit, said; nothing
@@ -176,7 +177,7 @@ std::optional<Parsed<TColor>> NotHex(std::string_view text, std::string_view dig
 {
     for (const char& c : digits)
         if (HexDigit(c) < 0)
-            return Fail(Quoted(text) + ": " + Quoted(std::string_view(&c, 1)) + " is not a hex digit");
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a hex digit"), {Quoted(text), Quoted(std::string_view(&c, 1))});
     return std::nullopt;
 }
 
@@ -186,7 +187,7 @@ Parsed<TColor> ReadHex(std::string_view text)
     if (auto bad = NotHex(text, digits))
         return *bad;
     if (digits.size() != 3 && digits.size() != 6)
-        return Fail(Quoted(text) + ": a hex colour has 3 or 6 digits after \"#\"");
+        return Fail(COLOUR_TEXT("Colour", "%1: a hex colour has 3 or 6 digits after \"#\""), {Quoted(text)});
     const std::uint32_t n = *HexNumber(digits);
     if (digits.size() == 3) {
         const auto d = [&](int shift) { return std::uint8_t((n >> shift & 0xF) * 17); };
@@ -200,12 +201,12 @@ Parsed<TColor> ReadConstant(std::string_view text)
 {
     const std::string_view digits = text.substr(1);
     if (digits.size() != 8)
-        return Fail(Quoted(text) + ": a colour constant has 8 hex digits after \"$\"");
+        return Fail(COLOUR_TEXT("Colour", "%1: a colour constant has 8 hex digits after \"$\""), {Quoted(text)});
     if (auto bad = NotHex(text, digits))
         return *bad;
     const std::uint32_t value = *HexNumber(digits);
     if (value > 0xFFFFFF)
-        return Fail(Quoted(text) + ": not an RGB colour (its first two digits must be 00)");
+        return Fail(COLOUR_TEXT("Colour", "%1: not an RGB colour (its first two digits must be 00)"), {Quoted(text)});
     return Parsed<TColor>::Ok(value);
 }
 
@@ -252,21 +253,24 @@ Parsed<TColor> ReadTriple(std::string_view text)
 {
     const Pieces p = Split(text);
     if (p.count != 3 || p.emptyItem || text.find(',') == std::string_view::npos)
-        return Fail("not a colour: " + Quoted(text) + " (three values are separated by commas)");
+        return Fail(COLOUR_TEXT("Colour", "not a colour: %1 (three values are separated by commas)"), {Quoted(text)});
     double values[3];
     int fractions = 0;
     for (int i = 0; i < 3; ++i) {
         if (!ReadNumber(p.item[i], values[i]))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + " is not a number");
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a number"), {Quoted(text), Quoted(p.item[i])});
         if (p.item[i].find_first_of(".eE") != std::string_view::npos)
             ++fractions;
     }
     if (fractions != 0 && fractions != 3)
-        return Fail(Quoted(text) + ": write all three channels as whole numbers 0..255 or all as fractions 0..1");
+        return Fail(COLOUR_TEXT("Colour", "%1: write all three channels as whole numbers 0..255 or all as fractions 0..1"),
+                    {Quoted(text)});
     const bool whole = fractions == 0;
     for (int i = 0; i < 3; ++i)
         if (values[i] < 0 || values[i] > (whole ? 255 : 1))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + (whole ? " is outside 0..255" : " is outside 0..1"));
+            return Fail(whole ? COLOUR_TEXT("Colour", "%1: %2 is outside 0..255")
+                              : COLOUR_TEXT("Colour", "%1: %2 is outside 0..1"),
+                        {Quoted(text), Quoted(p.item[i])});
     if (!whole)
         return Parsed<TColor>::Ok(css::ColorFromSRGB({values[0], values[1], values[2]}));
     return Parsed<TColor>::Ok(RGBColor(std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2])));
@@ -298,32 +302,32 @@ bool ReadHue(std::string_view s, double& degrees)
 Parsed<TColor> ReadFunction(std::string_view text, const ColorFormatInfo& f, std::string_view arguments)
 {
     if (arguments.find('/') != std::string_view::npos)
-        return Fail(Quoted(text) + ": an alpha value (after \"/\") is not supported");
+        return Fail(COLOUR_TEXT("Colour", "%1: an alpha value (after \"/\") is not supported"), {Quoted(text)});
     const Pieces p = Split(arguments);
     if (p.count != 3 || p.emptyItem)
-        return Fail(Quoted(text) + ": " + std::string(f.function) + " takes three values");
+        return Fail(COLOUR_TEXT("Colour", "%1: %2 takes three values"), {Quoted(text), std::string(f.function)});
     css::Triple values;
     for (int i = 0; i < 3; ++i) {
         std::string_view item = p.item[i];
         if (i == f.hueField) {
             if (!ReadHue(item, values[i]))
-                return Fail(Quoted(text) + ": " + Quoted(item) + " is not a hue (a number of degrees)");
+                return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a hue (a number of degrees)"), {Quoted(text), Quoted(item)});
             // A hue in turns or radians can overflow once it is in degrees.
             if (!std::isfinite(values[i]))
-                return Fail(Quoted(text) + ": numbers too large");
+                return Fail(COLOUR_TEXT("Colour", "%1: numbers too large"), {Quoted(text)});
             continue;
         }
         const bool percent = item.back() == '%';
         if (percent)
             item.remove_suffix(1);
         if (!ReadNumber(item, values[i]))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + " is not a number");
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a number"), {Quoted(text), Quoted(p.item[i])});
         if (percent)
             values[i] = values[i] * f.hundredPercent[std::size_t(i)] / 100;
     }
     const css::Triple rgb = f.fromArguments(values);
     if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2]))
-        return Fail(Quoted(text) + ": numbers too large");
+        return Fail(COLOUR_TEXT("Colour", "%1: numbers too large"), {Quoted(text)});
     return Parsed<TColor>::Ok(css::ColorFromSRGB(rgb));
 }
 
@@ -332,10 +336,12 @@ Parsed<TColor> ReadFunctionCall(std::string_view text)
     const std::size_t open = text.find('(');
     const std::string_view name = Trim(text.substr(0, open));
     if (text.back() != ')')
-        return Fail(Quoted(text) + ": " + (text.find(')') == std::string_view::npos ? "missing \")\"" : "text after \")\""));
+        return Fail(text.find(')') == std::string_view::npos ? COLOUR_TEXT("Colour", "%1: missing \")\"")
+                                                             : COLOUR_TEXT("Colour", "%1: text after \")\""),
+                    {Quoted(text)});
     std::string_view arguments = text.substr(open + 1, text.size() - open - 2);
     if (arguments.find_first_of("()") != std::string_view::npos)
-        return Fail(Quoted(text) + ": unexpected parenthesis");
+        return Fail(COLOUR_TEXT("Colour", "%1: unexpected parenthesis"), {Quoted(text)});
     const bool colorSpace = EqualNoCase(name, "color");
     std::string_view wanted = name;
     if (colorSpace) {
@@ -355,8 +361,9 @@ Parsed<TColor> ReadFunctionCall(std::string_view text)
         spaces += (spaces.empty() ? "" : ", ") + std::string(f.function);
     }
     if (colorSpace)
-        return Fail(Quoted(text) + ": colour space " + Quoted(wanted) + " is not supported (only " + spaces + ")");
-    return Fail(Quoted(text) + ": unknown function " + Quoted(std::string(name) + "()"));
+        return Fail(COLOUR_TEXT("Colour", "%1: colour space %2 is not supported (only %3)"),
+                    {Quoted(text), Quoted(wanted), spaces});
+    return Fail(COLOUR_TEXT("Colour", "%1: unknown function %2"), {Quoted(text), Quoted(std::string(name) + "()")});
 }
 
 } // namespace
@@ -465,7 +472,7 @@ Parsed<TColor> ReadColor(std::string_view text)
 {
     text = Trim(text);
     if (text.empty())
-        return Fail("empty text: not a colour");
+        return Fail(COLOUR_TEXT("Colour", "empty text: not a colour"));
     const char first = text.front();
     if (first == '#')
         return ReadHex(text);
@@ -478,10 +485,11 @@ Parsed<TColor> ReadColor(std::string_view text)
     if (const std::optional<TColor> named = CssNamedColor(text))
         return Parsed<TColor>::Ok(*named);
     if (first == '~' && CssNamedColor(text.substr(1)))
-        return Fail(Quoted(text) + ": \"~\" marks the name nearest to another colour, not this colour");
+        return Fail(COLOUR_TEXT("Colour", "%1: \"~\" marks the name nearest to another colour, not this colour"),
+                    {Quoted(text)});
     if (EqualNoCase(text, "transparent"))
-        return Fail(Quoted(text) + ": a colour with alpha is not supported");
+        return Fail(COLOUR_TEXT("Colour", "%1: a colour with alpha is not supported"), {Quoted(text)});
     if (const std::optional<TColor> named = NamedColorConstant(text))
         return Parsed<TColor>::Ok(*named);
-    return Fail("not a colour: " + Quoted(text));
+    return Fail(COLOUR_TEXT("Colour", "not a colour: %1"), {Quoted(text)});
 }

@@ -10,9 +10,9 @@ namespace {
 constexpr std::string_view kChannels = "rgb";
 constexpr std::string_view kChannelsUpper = "RGB";
 
-std::string Unknown(std::string_view placeholder)
+Message Unknown(std::string_view placeholder)
 {
-    return "unknown placeholder {" + std::string(placeholder) + "}";
+    return Message(COLOUR_TEXT("Colour", "unknown placeholder {%1}"), {std::string(placeholder)});
 }
 
 } // namespace
@@ -27,7 +27,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
     if (text.find_first_of("{}") == std::string_view::npos) {
         if (const ColorFormatInfo* info = FormatNamed(text))
             return Parsed<ColorWriter>::Ok(ColorWriter(info->format));
-        return Parsed<ColorWriter>::Error("unknown format \"" + std::string(text) + "\"");
+        return Parsed<ColorWriter>::Error(Message(COLOUR_TEXT("Colour", "unknown format \"%1\""), {std::string(text)}));
     }
     ColorWriter w;
     auto addText = [&w](std::string_view s) {
@@ -52,7 +52,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
                 i = brace + 2;
                 continue;
             }
-            return Parsed<ColorWriter>::Error("a single \"}\" (write \"}}\" for a brace)");
+            return Parsed<ColorWriter>::Error(Message(COLOUR_TEXT("Colour", "a single \"}\" (write \"}}\" for a brace)")));
         }
         if (brace + 1 < text.size() && text[brace + 1] == '{') {
             addText("{");
@@ -61,9 +61,9 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
         }
         const std::size_t close = text.find_first_of("{}", brace + 1);
         if (close == std::string_view::npos || text[close] != '}')
-            return Parsed<ColorWriter>::Error(std::string("\"")
-                                                  .append(text.substr(brace, close - brace))
-                                                  .append("\" has no closing \"}\" (write \"{{\" for a brace)"));
+            return Parsed<ColorWriter>::Error(
+                Message(COLOUR_TEXT("Colour", "\"%1\" has no closing \"}\" (write \"{{\" for a brace)"),
+                        {std::string(text.substr(brace, close - brace))}));
         const std::string_view name = text.substr(brace + 1, close - brace - 1);
         i = close + 1;
 
@@ -148,30 +148,30 @@ std::string ColorWriter::Write(TColor c) const
     return out;
 }
 
-std::string TemplatePlaceholderHelp(int width)
+std::string TemplatePlaceholderHelp(int width, std::string (*say)(const Message&))
 {
     std::string help;
-    auto line = [&](const std::string& placeholders, std::string_view meaning) {
+    auto line = [&](const std::string& placeholders, const Message& meaning) {
         help += "  " + placeholders;
         help.append(placeholders.size() + 2 < std::size_t(width) ? width - placeholders.size() - 2 : 1, ' ');
-        help += meaning;
+        help += say ? say(meaning) : meaning.English();
         help += '\n';
     };
-    line("{r} {g} {b}", "red, green, blue 0..255");
-    line("{RX} {GX} {BX}", "two upper-case hex digits");
-    line("{rx} {gx} {bx}", "two lower-case hex digits");
-    line("{rf} {gf} {bf}", "0..1 as the float format writes it");
+    line("{r} {g} {b}", Message(COLOUR_TEXT("Colour", "red, green, blue 0..255")));
+    line("{RX} {GX} {BX}", Message(COLOUR_TEXT("Colour", "two upper-case hex digits")));
+    line("{rx} {gx} {bx}", Message(COLOUR_TEXT("Colour", "two lower-case hex digits")));
+    line("{rf} {gf} {bf}", Message(COLOUR_TEXT("Colour", "0..1 as the float format writes it")));
     const std::string names = "{" + std::string(ColorFormats().front().name) + "} ... {" +
                               std::string(ColorFormats().back().name) + "}";
-    line(names, "a whole format");
+    line(names, Message(COLOUR_TEXT("Colour", "a whole format")));
     for (const ColorFormatInfo& info : ColorFormats()) {
         if (info.fields[0].empty())
             continue;
         std::string group;
         for (std::string_view field : info.fields)
             group += (group.empty() ? "{" : " {") + std::string(info.name) + "." + std::string(field) + "}";
-        line(group, "the numbers of " + std::string(info.name));
+        line(group, Message(COLOUR_TEXT("Colour", "the numbers of %1"), {std::string(info.name)}));
     }
-    line("{{ }}", "a brace");
+    line("{{ }}", Message(COLOUR_TEXT("Colour", "a brace")));
     return help;
 }

@@ -52,5 +52,6 @@ private:
 };
 
 // The placeholders as a help text: one line per group, each ending in a
-// line feed, with the placeholders in a column of the given width.
-std::string TemplatePlaceholderHelp(int width);
+// line feed, with the placeholders in a column of the given width. `say`
+// words each line's meaning (in the user's language); English without it.
+std::string TemplatePlaceholderHelp(int width, std::string (*say)(const Message&) = nullptr);

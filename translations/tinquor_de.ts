@@ -56,6 +56,141 @@
     </message>
 </context>
 <context>
+    <name>Colour</name>
+    <message>
+        <source>%1: %2 is not a hex digit</source>
+        <translation>%1: %2 ist keine Hexadezimalziffer</translation>
+    </message>
+    <message>
+        <source>%1: a hex colour has 3 or 6 digits after &quot;#&quot;</source>
+        <translation>%1: eine Hex-Farbe hat 3 oder 6 Ziffern nach &quot;#&quot;</translation>
+    </message>
+    <message>
+        <source>%1: a colour constant has 8 hex digits after &quot;$&quot;</source>
+        <translation>%1: eine Farbkonstante hat 8 Hexadezimalziffern nach &quot;$&quot;</translation>
+    </message>
+    <message>
+        <source>%1: not an RGB colour (its first two digits must be 00)</source>
+        <translation>%1: keine RGB-Farbe (die ersten beiden Ziffern müssen 00 sein)</translation>
+    </message>
+    <message>
+        <source>not a colour: %1 (three values are separated by commas)</source>
+        <translation>keine Farbe: %1 (drei Werte werden durch Kommas getrennt)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number</source>
+        <translation>%1: %2 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1: write all three channels as whole numbers 0..255 or all as fractions 0..1</source>
+        <translation>%1: alle drei Kanäle als ganze Zahlen 0..255 oder alle als Bruchteile 0..1 schreiben</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside 0..255</source>
+        <translation>%1: %2 liegt außerhalb von 0..255</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside 0..1</source>
+        <translation>%1: %2 liegt außerhalb von 0..1</translation>
+    </message>
+    <message>
+        <source>%1: an alpha value (after &quot;/&quot;) is not supported</source>
+        <translation>%1: ein Alphawert (nach &quot;/&quot;) wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>%1: %2 takes three values</source>
+        <translation>%1: %2 nimmt drei Werte</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a hue (a number of degrees)</source>
+        <translation>%1: %2 ist kein Farbton (eine Zahl von Grad)</translation>
+    </message>
+    <message>
+        <source>%1: numbers too large</source>
+        <translation>%1: Zahlen zu groß</translation>
+    </message>
+    <message>
+        <source>%1: missing &quot;)&quot;</source>
+        <translation>%1: &quot;)&quot; fehlt</translation>
+    </message>
+    <message>
+        <source>%1: text after &quot;)&quot;</source>
+        <translation>%1: Text nach &quot;)&quot;</translation>
+    </message>
+    <message>
+        <source>%1: unexpected parenthesis</source>
+        <translation>%1: unerwartete Klammer</translation>
+    </message>
+    <message>
+        <source>%1: colour space %2 is not supported (only %3)</source>
+        <translation>%1: der Farbraum %2 wird nicht unterstützt (nur %3)</translation>
+    </message>
+    <message>
+        <source>%1: unknown function %2</source>
+        <translation>%1: unbekannte Funktion %2</translation>
+    </message>
+    <message>
+        <source>empty text: not a colour</source>
+        <translation>leerer Text: keine Farbe</translation>
+    </message>
+    <message>
+        <source>%1: &quot;~&quot; marks the name nearest to another colour, not this colour</source>
+        <translation>%1: &quot;~&quot; kennzeichnet den Namen, der einer anderen Farbe am nächsten liegt, nicht diese Farbe</translation>
+    </message>
+    <message>
+        <source>%1: a colour with alpha is not supported</source>
+        <translation>%1: eine Farbe mit Alpha wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>not a colour: %1</source>
+        <translation>keine Farbe: %1</translation>
+    </message>
+    <message>
+        <source>unknown placeholder {%1}</source>
+        <translation>unbekannter Platzhalter {%1}</translation>
+    </message>
+    <message>
+        <source>unknown format &quot;%1&quot;</source>
+        <translation>unbekanntes Format &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a single &quot;}&quot; (write &quot;}}&quot; for a brace)</source>
+        <translation>ein einzelnes &quot;}&quot; (für eine Klammer &quot;}}&quot; schreiben)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no closing &quot;}&quot; (write &quot;{{&quot; for a brace)</source>
+        <translation>&quot;%1&quot; hat kein schließendes &quot;}&quot; (für eine Klammer &quot;{{&quot; schreiben)</translation>
+    </message>
+    <message>
+        <source>red, green, blue 0..255</source>
+        <translation>Rot, Grün, Blau 0..255</translation>
+    </message>
+    <message>
+        <source>two upper-case hex digits</source>
+        <translation>zwei große Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>two lower-case hex digits</source>
+        <translation>zwei kleine Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>0..1 as the float format writes it</source>
+        <translation>0..1, wie das Format float es schreibt</translation>
+    </message>
+    <message>
+        <source>a whole format</source>
+        <translation>ein ganzes Format</translation>
+    </message>
+    <message>
+        <source>the numbers of %1</source>
+        <translation>die Zahlen von %1</translation>
+    </message>
+    <message>
+        <source>a brace</source>
+        <translation>eine Klammer</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source> or </source>

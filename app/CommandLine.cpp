@@ -322,10 +322,12 @@ int RunConvert(const Invocation& inv)
         bad = true;
     };
     auto convert = [&](std::string_view text, const QString& what, std::size_t number) {
-        const Parsed<TColor> colour = ReadColor(text);
+        const Parsed<AlphaColor> colour = ReadAlphaColor(text);
         if (!colour)
             return fault(what, number, translation::Said(colour.message()));
-        writer.value().Append(out.Buffer(), colour.value());
+        Message why;
+        if (!writer.value().Append(out.Buffer(), colour.value(), &why))
+            return fault(what, number, translation::Said(why));
         out.Buffer() += '\n';
         out.FlushIfFull();
     };
@@ -434,20 +436,27 @@ int RunHistory(const Invocation& inv)
 
 int RunContrast(const Invocation& inv)
 {
-    TColor colours[2];
+    AlphaColor colours[2];
     bool bad = false;
     for (std::size_t i = 0; i < 2; ++i) {
-        const Parsed<TColor> colour = ReadColor(inv.operands[i]);
-        if (colour) {
-            colours[i] = colour.value();
-        } else {
-            Error(Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)}) + ": " + translation::Said(colour.message()));
+        const Parsed<AlphaColor> colour = ReadAlphaColor(inv.operands[i]);
+        const std::string where = Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)});
+        if (!colour) {
+            Error(where + ": " + translation::Said(colour.message()));
             bad = true;
+        } else if (i == 1 && !colour.value().Opaque()) {
+            // What shows through a translucent background is not known.
+            Error(where + ": " + S(Tr("CommandLine", "the background has alpha: the second colour must be opaque")));
+            bad = true;
+        } else {
+            colours[i] = colour.value();
         }
     }
     if (bad)
         return kUsage;
-    return WriteWhole(wcag::Contrast(colours[0], colours[1]).Summary() + "\n");
+    // Translucent text shows as what it makes of the background.
+    const TColor text = wcag::Over(colours[0], colours[1].colour);
+    return WriteWhole(wcag::Contrast(text, colours[1].colour).Summary() + "\n");
 }
 
 int RunFormats(const Invocation&)
@@ -489,7 +498,10 @@ int RunHelp(const Invocation&)
     text += TemplatePlaceholderHelp(33, translation::Said);
     text += "\n";
     text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour\n"
-                                "name such as rebeccapurple, in any letter case.\n"));
+                                "name such as rebeccapurple, in any letter case. A colour may have alpha:\n"
+                                "#rgba, #rrggbbaa, r, g, b, a, transparent, \"/ A\" in a CSS function or a\n"
+                                "fourth value in rgb() and hsl(). Every format writes it but delphi and\n"
+                                "name, which report such a colour as an error.\n"));
     text += "\n";
     text += S(Tr("CommandLine",
                  "--pick picks as the window's pick button does, without the window: on X11\n"
@@ -503,7 +515,8 @@ int RunHelp(const Invocation&)
                   .arg(number(history::kMaxPicks)));
     text += "\n";
     text += S(Tr("CommandLine", "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
-                                "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"));
+                                "it passes, e.g. \"4.54 AA AA-large AAA-large\". A translucent first colour\n"
+                                "(the text) is measured as it shows over the second, which must be opaque.\n"));
     text += "\n";
     text += S(Tr("CommandLine", "--convert skips blank lines; a line longer than %1 KiB is reported and skipped.\n"
                                 "A command whose standard output fails says so and stops.\n")

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr std::string_view kChannels = "rgb";
-constexpr std::string_view kChannelsUpper = "RGB";
+// The channels and the alpha, as placeholders name them.
+constexpr std::string_view kChannels = "rgba";
+constexpr std::string_view kChannelsUpper = "RGBA";
 
 Message Unknown(std::string_view placeholder)
 {
@@ -71,7 +72,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
             w.pieces_.push_back({Kind::Decimal, std::uint8_t(kChannels.find(name[0])), ColorFormat::Html, 0, 0});
             continue;
         }
-        if (name.size() == 2 && (name == "RX" || name == "GX" || name == "BX")) {
+        if (name.size() == 2 && (name == "RX" || name == "GX" || name == "BX" || name == "AX")) {
             w.pieces_.push_back({Kind::HexUpper, std::uint8_t(kChannelsUpper.find(name[0])), ColorFormat::Html, 0, 0});
             continue;
         }
@@ -107,7 +108,14 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
 
 void ColorWriter::Append(std::string& out, TColor c) const
 {
-    const std::uint8_t channel[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    Append(out, AlphaColor{c, 255});
+}
+
+bool ColorWriter::Append(std::string& out, const AlphaColor& colour, Message* why) const
+{
+    const TColor c = colour.colour;
+    const std::uint8_t channel[4] = {GetRValue(c), GetGValue(c), GetBValue(c), colour.alpha};
+    const std::size_t start = out.size();
     // A template may name several numbers of one format: each format's
     // numbers are worked out once per colour.
     std::array<css::Triple, 16> fields;
@@ -124,7 +132,10 @@ void ColorWriter::Append(std::string& out, TColor c) const
         case Kind::HexUpper:
         case Kind::HexLower: AppendHexByte(out, channel[p.index], p.kind == Kind::HexUpper); break;
         case Kind::Fraction:
-            AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
+            if (p.index == 3)
+                AppendAlpha(out, channel[3], true);
+            else
+                AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
             break;
         case Kind::Field: {
             const int f = int(p.format);
@@ -136,9 +147,17 @@ void ColorWriter::Append(std::string& out, TColor c) const
             AppendNumber(out, fields[f][p.index], info.decimals[p.index], p.index == info.hueField);
             break;
         }
-        case Kind::Whole: AppendColor(out, c, p.format); break;
+        case Kind::Whole:
+            if (!AppendColor(out, colour, p.format)) {
+                out.resize(start);
+                if (why)
+                    *why = CannotCarryAlpha(p.format);
+                return false;
+            }
+            break;
         }
     }
+    return true;
 }
 
 std::string ColorWriter::Write(TColor c) const
@@ -161,6 +180,7 @@ std::string TemplatePlaceholderHelp(int width, std::string (*say)(const Message&
     line("{RX} {GX} {BX}", Message(COLOUR_TEXT("Colour", "two upper-case hex digits")));
     line("{rx} {gx} {bx}", Message(COLOUR_TEXT("Colour", "two lower-case hex digits")));
     line("{rf} {gf} {bf}", Message(COLOUR_TEXT("Colour", "0..1 as the float format writes it")));
+    line("{a} {AX} {ax} {af}", Message(COLOUR_TEXT("Colour", "alpha in the same ways (opaque: 255)")));
     const std::string names = "{" + std::string(ColorFormats().front().name) + "} ... {" +
                               std::string(ColorFormats().back().name) + "}";
     line(names, Message(COLOUR_TEXT("Colour", "a whole format")));

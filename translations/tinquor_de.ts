@@ -62,20 +62,12 @@
         <translation>%1: %2 ist keine Hexadezimalziffer</translation>
     </message>
     <message>
-        <source>%1: a hex colour has 3 or 6 digits after &quot;#&quot;</source>
-        <translation>%1: eine Hex-Farbe hat 3 oder 6 Ziffern nach &quot;#&quot;</translation>
-    </message>
-    <message>
         <source>%1: a colour constant has 8 hex digits after &quot;$&quot;</source>
         <translation>%1: eine Farbkonstante hat 8 Hexadezimalziffern nach &quot;$&quot;</translation>
     </message>
     <message>
         <source>%1: not an RGB colour (its first two digits must be 00)</source>
         <translation>%1: keine RGB-Farbe (die ersten beiden Ziffern müssen 00 sein)</translation>
-    </message>
-    <message>
-        <source>not a colour: %1 (three values are separated by commas)</source>
-        <translation>keine Farbe: %1 (drei Werte werden durch Kommas getrennt)</translation>
     </message>
     <message>
         <source>%1: %2 is not a number</source>
@@ -92,10 +84,6 @@
     <message>
         <source>%1: %2 is outside 0..1</source>
         <translation>%1: %2 liegt außerhalb von 0..1</translation>
-    </message>
-    <message>
-        <source>%1: an alpha value (after &quot;/&quot;) is not supported</source>
-        <translation>%1: ein Alphawert (nach &quot;/&quot;) wird nicht unterstützt</translation>
     </message>
     <message>
         <source>%1: %2 takes three values</source>
@@ -188,6 +176,38 @@
     <message>
         <source>a brace</source>
         <translation>eine Klammer</translation>
+    </message>
+    <message>
+        <source>%1: a hex colour has 3, 4, 6 or 8 digits after &quot;#&quot;</source>
+        <translation>%1: eine Hex-Farbe hat 3, 4, 6 oder 8 Ziffern nach &quot;#&quot;</translation>
+    </message>
+    <message>
+        <source>not a colour: %1 (three values, or four with alpha, are separated by commas)</source>
+        <translation>keine Farbe: %1 (drei Werte, oder vier mit Alpha, werden durch Kommas getrennt)</translation>
+    </message>
+    <message>
+        <source>%1: write all four values as whole numbers 0..255 or all as fractions 0..1</source>
+        <translation>%1: alle vier Werte als ganze Zahlen 0..255 oder alle als Bruchteile 0..1 schreiben</translation>
+    </message>
+    <message>
+        <source>%1: an alpha after &quot;/&quot; follows values separated by blanks, not commas</source>
+        <translation>%1: ein Alpha nach &quot;/&quot; folgt auf Werte, die durch Leerzeichen getrennt sind, nicht durch Kommas</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not an alpha (a number 0..1 or a percentage)</source>
+        <translation>%1: %2 ist kein Alpha (eine Zahl 0..1 oder ein Prozentwert)</translation>
+    </message>
+    <message>
+        <source>a colour with alpha has no CSS name but &quot;transparent&quot; (clear black)</source>
+        <translation>eine Farbe mit Alpha hat keinen CSS-Namen außer &quot;transparent&quot; (durchsichtiges Schwarz)</translation>
+    </message>
+    <message>
+        <source>the %1 format cannot write a colour with alpha</source>
+        <translation>das Format %1 kann keine Farbe mit Alpha schreiben</translation>
+    </message>
+    <message>
+        <source>alpha in the same ways (opaque: 255)</source>
+        <translation>Alpha auf dieselben Arten (deckend: 255)</translation>
     </message>
 </context>
 <context>
@@ -339,14 +359,6 @@ anderes kopiert wird. Jede Aufnahme wird in $XDG_STATE_HOME/tinquor/history
 </translation>
     </message>
     <message>
-        <source>--contrast writes the ratio with two decimals, rounded down, then the levels
-it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;.
-</source>
-        <translation>--contrast schreibt das Verhältnis mit zwei Nachkommastellen, abgerundet, dann
-die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;.
-</translation>
-    </message>
-    <message>
         <source>--convert skips blank lines; a line longer than %1 KiB is reported and skipped.
 A command whose standard output fails says so and stops.
 </source>
@@ -376,11 +388,32 @@ anderer Befehl nicht lesen oder schreiben konnte.
         <translation>  (nicht in beide Richtungen genau: eine Farbe ohne Namen erhält den nächsten, nach &quot;~&quot;)</translation>
     </message>
     <message>
+        <source>the background has alpha: the second colour must be opaque</source>
+        <translation>der Hintergrund hat Alpha: die zweite Farbe muss deckend sein</translation>
+    </message>
+    <message>
         <source>COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour
-name such as rebeccapurple, in any letter case.
+name such as rebeccapurple, in any letter case. A colour may have alpha:
+#rgba, #rrggbbaa, r, g, b, a, transparent, &quot;/ A&quot; in a CSS function or a
+fourth value in rgb() and hsl(). Every format writes it but delphi and
+name, which report such a colour as an error.
 </source>
         <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb, r, g, b oder ein
-CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
+CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung. Eine
+Farbe kann Alpha haben: #rgba, #rrggbbaa, r, g, b, a, transparent, &quot;/ A&quot; in
+einer CSS-Funktion oder ein vierter Wert in rgb() und hsl(). Jedes Format
+schreibt es außer delphi und name, die eine solche Farbe als Fehler melden.
+</translation>
+    </message>
+    <message>
+        <source>--contrast writes the ratio with two decimals, rounded down, then the levels
+it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;. A translucent first colour
+(the text) is measured as it shows over the second, which must be opaque.
+</source>
+        <translation>--contrast schreibt das Verhältnis mit zwei Nachkommastellen, abgerundet, dann
+die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;. Eine durchscheinende
+erste Farbe (der Text) wird so gemessen, wie sie über der zweiten erscheint,
+die deckend sein muss.
 </translation>
     </message>
 </context>

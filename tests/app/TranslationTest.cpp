@@ -254,14 +254,14 @@ TEST(TranslationCommands, TheColourLibrarysMessagesSpeakTheLocalesLanguage)
     } cases[] = {
         {"LANG German", {{"LANG", "de_DE.UTF-8"}},
          "tinquor: Argument 1: keine Farbe: \"x%1y\"\n"
-         "tinquor: Argument 2: \"#1234567\": eine Hex-Farbe hat 3 oder 6 Ziffern nach \"#\"\n"
+         "tinquor: Argument 2: \"#1234567\": eine Hex-Farbe hat 3, 4, 6 oder 8 Ziffern nach \"#\"\n"
          "tinquor: Argument 3: keine Farbe: \"\\x1b[31m\"\n"
          "tinquor: Argument 4: \"rgb(1 2 3 4)\": rgb nimmt drei Werte\n",
          "tinquor: --format: unbekannter Platzhalter {q}\n",
          "  {hsl.h} {hsl.s} {hsl.l}        die Zahlen von hsl\n"},
         {"LANG=C", {{"LANG", "C"}},
          "tinquor: argument 1: not a colour: \"x%1y\"\n"
-         "tinquor: argument 2: \"#1234567\": a hex colour has 3 or 6 digits after \"#\"\n"
+         "tinquor: argument 2: \"#1234567\": a hex colour has 3, 4, 6 or 8 digits after \"#\"\n"
          "tinquor: argument 3: not a colour: \"\\x1b[31m\"\n"
          "tinquor: argument 4: \"rgb(1 2 3 4)\": rgb takes three values\n",
          "tinquor: --format: unknown placeholder {q}\n",

@@ -72,6 +72,8 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     TScreenForm form;
     TLoupe loupe;
     loupe.SetBlockSize(BlockSize(method));
+    loupe.SetCellSize(settings::LoupeZoom().value_or(TLoupe::kCellSize));
+    const int zoomAtStart = loupe.CellSize();
     auto follow = [&](QPoint at) {
         const TColor taken = TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method);
         loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)));
@@ -79,6 +81,15 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     form.OnPickChange = [&](QObject*) {
         if (form.isVisible() && loupe.isVisible())
             follow(form.Pointer());
+    };
+    // The wheel zooms the loupe: up closer, down wider.
+    form.OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+        loupe.ZoomIn();
+        handled = true;
+    };
+    form.OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+        loupe.ZoomOut();
+        handled = true;
     };
     std::optional<QPoint> clicked;
     form.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { clicked = at; };
@@ -93,6 +104,9 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     });
     form.Run();
     loupe.hide();
+    // The zoom is kept for the next pick, whatever this one came to.
+    if (loupe.CellSize() != zoomAtStart)
+        settings::SetLoupeZoom(loupe.CellSize());
     if (!form.Selected() || !clicked)
         return PickOutcome::Cancel(how);
     return PickOutcome::Taken(TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), how);

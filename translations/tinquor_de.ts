@@ -338,27 +338,6 @@ mit Platzhaltern in geschweiften Klammern, etwa &quot;{r} {g} {b}&quot; oder
 </translation>
     </message>
     <message>
-        <source>--pick picks as the window&apos;s pick button does, without the window: on X11
-an overlay covers the monitors and a loupe beside the pointer shows what a
-click takes (the arrow keys move the pointer by one pixel, ten with Shift;
-Escape cancels); on Wayland desktops the desktop&apos;s own colour picker opens.
-The text goes to standard output; with --copy the clipboard keeps it after
-the command has ended, until something else is copied. Each pick is kept
-in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),
-one a line, at most %1, which --history writes newest first.
-</source>
-        <translation>--pick nimmt auf wie der Aufnahmeknopf des Fensters, ohne das Fenster: unter
-X11 deckt ein Overlay die Bildschirme ab, und eine Lupe neben dem Mauszeiger
-zeigt, was ein Klick aufnimmt (die Pfeiltasten bewegen den Mauszeiger um ein
-Pixel, mit Umschalt um zehn; Escape bricht ab); auf Wayland-Arbeitsumgebungen
-öffnet sich deren eigene Farbauswahl. Der Text geht auf die Standardausgabe;
-mit --copy behält die Zwischenablage ihn nach dem Ende des Befehls, bis etwas
-anderes kopiert wird. Jede Aufnahme wird in $XDG_STATE_HOME/tinquor/history
-(sonst ~/.local/state/tinquor/history) gespeichert, eine je Zeile, höchstens
-%1, die --history neueste zuerst ausgibt.
-</translation>
-    </message>
-    <message>
         <source>--convert skips blank lines; a line longer than %1 KiB is reported and skipped.
 A command whose standard output fails says so and stops.
 </source>
@@ -414,6 +393,29 @@ it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;. A translucent first colo
 die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;. Eine durchscheinende
 erste Farbe (der Text) wird so gemessen, wie sie über der zweiten erscheint,
 die deckend sein muss.
+</translation>
+    </message>
+    <message>
+        <source>--pick picks as the window&apos;s pick button does, without the window: on X11
+an overlay covers the monitors and a loupe beside the pointer shows what a
+click takes (the arrow keys move the pointer by one pixel, ten with Shift;
+the wheel zooms the loupe; Escape cancels); on Wayland desktops the
+desktop&apos;s own colour picker opens.
+The text goes to standard output; with --copy the clipboard keeps it after
+the command has ended, until something else is copied. Each pick is kept
+in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),
+one a line, at most %1, which --history writes newest first.
+</source>
+        <translation>--pick nimmt auf wie der Aufnahmeknopf des Fensters, ohne das Fenster: unter
+X11 deckt ein Overlay die Bildschirme ab, und eine Lupe neben dem Mauszeiger
+zeigt, was ein Klick aufnimmt (die Pfeiltasten bewegen den Mauszeiger um ein
+Pixel, mit Umschalt um zehn; das Mausrad zoomt die Lupe; Escape bricht ab);
+auf Wayland-Arbeitsumgebungen öffnet sich deren eigene Farbauswahl. Der Text
+geht auf die Standardausgabe; mit --copy behält die Zwischenablage ihn nach
+dem Ende des Befehls, bis etwas anderes kopiert wird. Jede Aufnahme wird in
+$XDG_STATE_HOME/tinquor/history (sonst ~/.local/state/tinquor/history)
+gespeichert, eine je Zeile, höchstens %1, die --history neueste zuerst
+ausgibt.
 </translation>
     </message>
 </context>

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/PickCommand.h"
+#include "app/Readouts.h"
 #include "app/Settings.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"

@@ -430,9 +430,14 @@ void TMainForm::FormCreate()
             else
                 releaseMouse();
         },
-        [this] {
+        [this]() -> std::optional<TColor> {
             qvDeskPickerButton1->click();
-            return qvDeskPickerButton1->Picked();
+            if (!qvDeskPickerButton1->Picked())
+                return std::nullopt;
+            // Averaged first, then taken as File > Read Colours says.
+            const QPoint at = qvDeskPickerButton1->ReleasedAt();
+            return space_->AsRead(at, TakenColour(qvDeskPickerButton1->Shown(), qvDeskPickerButton1->ShownOrigin(),
+                                                  at, FSampleMethod));
         },
         this);
     connect(pick_, &TPickController::Began, this, [this](platform::PickOrigin how) { PickBegan(how); });

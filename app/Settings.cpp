@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kFormatValue = "CopyFormat";
 constexpr const char* kCustomValue = "CustomFormat";
 constexpr const char* kEachPickValue = "CopyEachPick";
+constexpr const char* kLoupeZoomValue = "LoupeZoom";
 
 } // namespace
 
@@ -89,6 +90,21 @@ bool SetSpace(ReadingSpace space)
 {
     platform::SettingsKey key;
     return key.Open(kSettingsKey, true) && key.WriteInteger(kSpaceValue, StoredNumber(space));
+}
+
+std::optional<int> LoupeZoom()
+{
+    platform::SettingsKey key;
+    std::int32_t value = 0;
+    if (!key.Open(kSettingsKey, false) || !key.ReadInteger(kLoupeZoomValue, value))
+        return std::nullopt;
+    return value;
+}
+
+bool SetLoupeZoom(int cellSize)
+{
+    platform::SettingsKey key;
+    return key.Open(kSettingsKey, true) && key.WriteInteger(kLoupeZoomValue, cellSize);
 }
 
 } // namespace settings

@@ -40,4 +40,9 @@ std::optional<ReadingSpace> Space();
 // cannot be written.
 bool SetSpace(ReadingSpace space);
 
+// How large the command line's loupe draws a screen pixel (logical pixels),
+// as the wheel last left it; nothing when none is kept.
+std::optional<int> LoupeZoom();
+bool SetLoupeZoom(int cellSize);
+
 } // namespace settings

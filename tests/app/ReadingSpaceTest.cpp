@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
@@ -14,6 +17,8 @@
 #include "app/HistoryWindow.h"
 #include "app/Settings.h"
 #include "app/SpaceChoice.h"
+#include "sampling/ScreenWin.h"
+#include "sampling/qvDeskPickerButton.h"
 #include "tests/app/AppFixture.h"
 #include "platform/ColourProfile.h"
 #include "tests/support/TestProfiles.h"
@@ -140,6 +145,46 @@ TEST_F(ReadingSpaceTest, TheInfoLinesHintSaysWhereReadingsComeFrom)
     f.SpaceChoice().Choose(ReadingSpace::Screen);
     f.LabelNetscapeColor->setToolTip(QString());
     EXPECT_EQ(hintAfterTick(), "");
+}
+
+// A pick on the window's overlay takes the block where the button was let
+// go, averaged, then turned into sRGB through that monitor's profile.
+TEST_F(ReadingSpaceTest, TheOverlaysPickIsConvertedToo)
+{
+    const QByteArray p3 = testsupport::DisplayP3Like();
+    screen_->SetProfileProperty(0, p3);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 600; x < 1024; ++x)
+            SetPixel(x, y, kMiddle);
+    TMainForm& f = Form();
+    f.SpaceChoice().Choose(ReadingSpace::Srgb);
+    bool released = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm();
+        if (!overlay || !overlay->isVisible() || released)
+            return;
+        const QPoint at(800, 300);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(overlay->mapToGlobal(at)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        released = true;
+        QApplication::sendEvent(overlay, &up);
+    });
+    poll.start(1);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm())
+            overlay->reject();
+    });
+    watchdog.start(5000);
+    f.suiButton1->click();
+    f.suiButton1MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(released) << "the overlay never came up";
+    EXPECT_TRUE(f.qvDeskPickerButton1->Picked());
+    const TColor expected = ReferenceToSrgb(p3)(kMiddle);
+    ASSERT_FALSE(WithinOne(expected, kMiddle));
+    EXPECT_TRUE(WithinOne(f.Model().Editor(), expected)) << std::hex << f.Model().Editor();
 }
 
 // What the window paints of a colour taken as sRGB goes back through the

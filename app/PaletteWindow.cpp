@@ -83,9 +83,9 @@ TPaletteWindow::TPaletteWindow(const TColourModel& model, TCopyController& copy,
     ExportBtn = new QPushButton(Tr("PaletteWindow", "E&xport..."), this);
     buttons->addWidget(NewBtn, 0, 0);
     buttons->addWidget(RenameBtn, 0, 1);
-    buttons->addWidget(DeleteBtn, 1, 0);
-    buttons->addWidget(ImportBtn, 1, 1);
-    buttons->addWidget(ExportBtn, 2, 1);
+    buttons->addWidget(ImportBtn, 1, 0);
+    buttons->addWidget(ExportBtn, 1, 1);
+    buttons->addWidget(DeleteBtn, 2, 0);
     left->addLayout(buttons);
     panes->addLayout(left);
 

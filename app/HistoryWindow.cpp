@@ -403,8 +403,12 @@ bool THistoryWindow::AddToPalette(const QString& name)
     if (entries.empty())
         return false;
     const palettes::Result added = palettes::PaletteLibrary().Add(name, entries);
-    Say(added ? Tr("History", "Added %n colours to the palette %1", nullptr, int(entries.size())).arg(name)
-              : added.message);
+    if (!added)
+        Say(added.message);
+    else if (entries.size() == 1)
+        Say(Tr("History", "Added the colour to the palette %1").arg(name));
+    else
+        Say(Tr("History", "Added %n colours to the palette %1", nullptr, int(entries.size())).arg(name));
     return added.ok;
 }
 

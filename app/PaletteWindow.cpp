@@ -297,7 +297,8 @@ bool TPaletteWindow::AddColours(const QString& palette, const std::vector<Palett
         return false;
     if (palette == current_)
         ShowPalette(current_);
-    Say(Tr("Palettes", "Added %n colours to %1", nullptr, int(entries.size())).arg(palette));
+    Say(entries.size() == 1 ? Tr("PaletteWindow", "Added the colour to %1").arg(palette)
+                            : Tr("PaletteWindow", "Added %n colours to %1", nullptr, int(entries.size())).arg(palette));
     return true;
 }
 
@@ -402,7 +403,11 @@ void TPaletteWindow::DeleteBtnClick()
     if (current_.isEmpty())
         return;
     QMessageBox confirm(QMessageBox::Question, Tr("PaletteWindow", "Delete Palette"),
-                        Tr("PaletteWindow", "Delete the palette %1 and its %n colours?", nullptr, int(entries_.size())).arg(current_),
+                        entries_.empty()      ? Tr("PaletteWindow", "Delete the empty palette %1?").arg(current_)
+                        : entries_.size() == 1 ? Tr("PaletteWindow", "Delete the palette %1 and its one colour?").arg(current_)
+                                               : Tr("PaletteWindow", "Delete the palette %1 and its %n colours?", nullptr,
+                                                    int(entries_.size()))
+                                                     .arg(current_),
                         QMessageBox::NoButton, this);
     QPushButton* remove = confirm.addButton(Tr("PaletteWindow", "Delete"), QMessageBox::DestructiveRole);
     confirm.addButton(QMessageBox::Cancel);
@@ -439,7 +444,9 @@ bool TPaletteWindow::ImportFile(const QString& path)
     }
     current_ = name;
     Reload();
-    Say(Tr("PaletteWindow", "Imported %n colours from %1", nullptr, int(read.entries.size())).arg(path));
+    Say(read.entries.size() == 1
+            ? Tr("PaletteWindow", "Imported one colour from %1").arg(path)
+            : Tr("PaletteWindow", "Imported %n colours from %1", nullptr, int(read.entries.size())).arg(path));
     return true;
 }
 
@@ -452,7 +459,8 @@ bool TPaletteWindow::ExportFile(const QString& path, PaletteForm form)
         Say(Tr("PaletteWindow", "Nothing was exported to %1: %2").arg(path, file.Why(status)));
         return false;
     }
-    Say(Tr("PaletteWindow", "Exported %n colours to %1", nullptr, int(entries_.size())).arg(path));
+    Say(entries_.size() == 1 ? Tr("PaletteWindow", "Exported one colour to %1").arg(path)
+                             : Tr("PaletteWindow", "Exported %n colours to %1", nullptr, int(entries_.size())).arg(path));
     return true;
 }
 

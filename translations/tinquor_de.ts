@@ -529,6 +529,10 @@ sie an).
             <numerusform>%n Farben der Palette %1 hinzugefügt</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Added the colour to the palette %1</source>
+        <translation>Die Farbe der Palette %1 hinzugefügt</translation>
+    </message>
 </context>
 <context>
     <name>LiveSampling</name>
@@ -913,6 +917,33 @@ sie an).
         <source>Export Palette</source>
         <translation>Palette exportieren</translation>
     </message>
+    <message>
+        <source>Added the colour to %1</source>
+        <translation>Die Farbe zu %1 hinzugefügt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n colours to %1</source>
+        <translation>
+            <numerusform>%n Farbe zu %1 hinzugefügt</numerusform>
+            <numerusform>%n Farben zu %1 hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete the empty palette %1?</source>
+        <translation>Die leere Palette %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Delete the palette %1 and its one colour?</source>
+        <translation>Die Palette %1 und ihre eine Farbe löschen?</translation>
+    </message>
+    <message>
+        <source>Imported one colour from %1</source>
+        <translation>Eine Farbe aus %1 importiert</translation>
+    </message>
+    <message>
+        <source>Exported one colour to %1</source>
+        <translation>Eine Farbe nach %1 exportiert</translation>
+    </message>
 </context>
 <context>
     <name>Palettes</name>
@@ -923,13 +954,6 @@ sie an).
     <message>
         <source>neither XDG_DATA_HOME nor HOME names a folder</source>
         <translation>weder XDG_DATA_HOME noch HOME nennt einen Ordner</translation>
-    </message>
-    <message numerus="yes">
-        <source>Added %n colours to %1</source>
-        <translation>
-            <numerusform>%n Farbe zu %1 hinzugefügt</numerusform>
-            <numerusform>%n Farben zu %1 hinzugefügt</numerusform>
-        </translation>
     </message>
     <message>
         <source>there is already a palette %1</source>

@@ -150,8 +150,10 @@ TPaletteWindow::TPaletteWindow(const TColourModel& model, TCopyController& copy,
     connect(List, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (filling_ || column != 1)
             return;
+        // After the edit has ended: the rows are made again from the file,
+        // and this one goes with them.
         const int row = List->indexOfTopLevelItem(item);
-        RenameColour(row, item->text(1));
+        QTimer::singleShot(0, this, [this, row, name = item->text(1)] { RenameColour(row, name); });
     });
     connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ListContextMenu(at); });

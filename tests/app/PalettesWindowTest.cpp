@@ -85,8 +85,16 @@ TEST_F(PalettesWindow, APaletteGimpWroteIsShownAndKeepsItsLines)
     EXPECT_EQ(w.Current().toStdString(), "Sea");
     EXPECT_EQ(Rows(w), "#2E8B57 Sea green | #000000 | #FFFFFF Foam");
 
-    // A name edited in place, a colour from the editor, a row moved.
-    w.List->topLevelItem(1)->setText(1, "Ink");
+    // A name edited in place (F2, typed, Enter), a colour from the editor,
+    // a row moved.
+    w.List->setCurrentItem(w.List->topLevelItem(1));
+    QTest::keyClick(w.List, Qt::Key_F2);
+    auto* editor = w.List->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Ink");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Entries().size() == 3 && w.Entries()[1].name == "Ink"; }, 3000));
     f.Model().SetEditor(RGBColor(10, 20, 30));
     w.AddEditorBtn->click();
     ASSERT_TRUE(w.MoveColour(3, 0));
@@ -143,6 +151,7 @@ TEST_F(PalettesWindow, APaletteMadeInTheWindowIsReadByGimpsRules)
         w.AddEditorBtn->click();
     }
     w.List->topLevelItem(1)->setText(1, "Signal red");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Entries()[1].name == "Signal red"; }, 3000));
     std::string why;
     const auto gimp = testsupport::ReadGimpPalette(Text(PathOf("Brand")).toStdString(), why);
     ASSERT_TRUE(gimp) << why;

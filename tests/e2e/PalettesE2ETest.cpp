@@ -1,8 +1,9 @@
 // Palettes as a user meets them on a real X server: File > Palettes...
 // opened from the menu with real clicks, a palette made through its dialog,
 // the editor's colour added, a pick added from the History window's menu, a
-// colour double-clicked back into the editor, and `tinquor --pick --palette`
-// adding the colour clicked.
+// colour double-clicked back into the editor, `tinquor --pick --palette`
+// adding the colour clicked, a colour dragged to another place, and a
+// History row dragged onto a palette.
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
@@ -160,7 +161,34 @@ TEST_F(PalettesE2E, APaletteIsMadeFilledAndUsedFromTheWindowsAndTheCommandLine)
     EXPECT_EQ(pick.status, 0) << pick.err.toStdString();
     EXPECT_EQ(pick.out.toStdString(), "#8000FF\n");
     EXPECT_EQ(e2e::Run(TINQUOR_EXE, {"--palette", "Sea side"}).toStdString(), "#FF8000\n#008080\n#8000FF\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->List->topLevelItemCount() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->List->topLevelItemCount() == 3; }, 3000));
+
+    // The first colour dragged with the real pointer onto the last row
+    // moves there, in the file.
+    const QPoint from = Centre(w->List->viewport(), w->List->visualItemRect(w->List->topLevelItem(0)));
+    const QPoint to = Centre(w->List->viewport(), w->List->visualItemRect(w->List->topLevelItem(2)));
+    e2e::MovePointer(from.x(), from.y());
+    e2e::Start("xdotool", {"mousedown", "1", "sleep", "0.3", "mousemove", QString::number(from.x()),
+                           QString::number(from.y() + 8), "sleep", "0.3", "mousemove", QString::number(to.x()),
+                           QString::number(to.y()), "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows(*w) == "#008080 | #8000FF | #FF8000"; }, 8000)) << Rows(*w);
+    EXPECT_EQ(e2e::Run(TINQUOR_EXE, {"--palette", "Sea side"}).toStdString(), "#008080\n#8000FF\n#FF8000\n");
+
+    // A History row dragged with the real pointer onto the palette's name
+    // in the list: its colour is added.
+    h->raise();
+    e2e::Wait(200);
+    ASSERT_EQ(h->List->topLevelItemCount(), 3);
+    const QPoint row = Centre(h->List->viewport(), h->List->visualItemRect(h->List->topLevelItem(2)));
+    const QPoint onto = Centre(w->PaletteList->viewport(), w->PaletteList->visualItemRect(w->PaletteList->item(0)));
+    e2e::MovePointer(row.x(), row.y());
+    e2e::Click(1);
+    e2e::Start("xdotool", {"mousedown", "1", "sleep", "0.3", "mousemove", QString::number(row.x()),
+                           QString::number(row.y() + 8), "sleep", "0.3", "mousemove", QString::number(onto.x()),
+                           QString::number(onto.y()), "sleep", "0.5", "mouseup", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->List->topLevelItemCount() == 4; }, 8000)) << Rows(*w);
+    EXPECT_EQ(e2e::Run(TINQUOR_EXE, {"--palette", "Sea side"}).toStdString(),
+              "#008080\n#8000FF\n#FF8000\n#008080\n");
 }
 
 } // namespace

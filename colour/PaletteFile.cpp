@@ -285,7 +285,7 @@ bool TakesColourNames(std::string_view property)
     std::transform(p.begin(), p.end(), p.begin(), AsciiLower);
     return p.find("color") != std::string::npos || p.starts_with("background") || p.starts_with("border")
            || p.starts_with("outline") || p == "fill" || p == "stroke" || p.ends_with("shadow")
-           || p.starts_with("text-decoration") || p == "caret" || p == "accent";
+           || p.starts_with("text-decoration");
 }
 
 constexpr std::string_view kColourFunctions[] = {"rgb", "rgba", "hsl", "hsla", "hwb", "lab",

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/HistoryWindow.h"
@@ -120,6 +121,25 @@ TEST_F(PalettesWindow, APaletteGimpWroteIsShownAndKeepsItsLines)
     w.List->topLevelItem(2)->setSelected(true);
     w.CopyAction->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "#2E8B57\n#FFFFFF");
+    // The context menu: Copy As in every format, Copy, Rename, Delete.
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction* a : menu->actions())
+            seen << (a->isSeparator() ? "-" : a->text());
+        for (QAction* a : menu->actions().first()->menu()->actions())
+            if (a->text().startsWith("rgb\t"))
+                a->trigger();
+        menu->close();
+    });
+    poll.start(10);
+    emit w.List->customContextMenuRequested(w.List->visualItemRect(w.List->topLevelItem(0)).center());
+    EXPECT_EQ(seen.join(" | ").toStdString(), "Copy &As | &Copy | Re&name | - | &Delete");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "rgb(46, 139, 87)\nrgb(255, 255, 255)");
     // A double click as the window system sends it: a click, then the
     // second press as a double click.
     f.PickTmr->start();

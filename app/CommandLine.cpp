@@ -38,18 +38,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // shows such bytes escaped, which a QString would have lost.
 std::string Fill(const QString& format, std::initializer_list<std::string_view> args)
 {
-    const std::string f = S(format);
-    std::string text;
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        const std::size_t n = i + 1 < f.size() ? std::size_t(f[i + 1] - '1') : args.size();
-        if (f[i] == '%' && n < args.size()) {
-            text += args.begin()[n];
-            ++i;
-        } else {
-            text += f[i];
-        }
-    }
-    return text;
+    return FillIn(S(format), args);
 }
 
 // The --method names, as a message lists them.
@@ -341,7 +330,7 @@ int RunConvert(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     Output out;
     bool bad = false;
     // `where` names the argument or the line, its number in %1.
@@ -353,10 +342,12 @@ int RunConvert(const Invocation& inv)
         bad = true;
     };
     auto convert = [&](std::string_view text, const QString& what, std::size_t number) {
-        const Parsed<TColor> colour = ReadColor(text);
+        const Parsed<AlphaColor> colour = ReadAlphaColor(text);
         if (!colour)
-            return fault(what, number, colour.error());
-        writer.value().Append(out.Buffer(), colour.value());
+            return fault(what, number, translation::Said(colour.message()));
+        Message why;
+        if (!writer.value().Append(out.Buffer(), colour.value(), &why))
+            return fault(what, number, translation::Said(why));
         out.Buffer() += '\n';
         out.FlushIfFull();
     };
@@ -430,7 +421,7 @@ int RunPick(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     std::optional<SamplingMethod> method;
     if (const std::string_view* name = inv.Value("--method")) {
         method = MethodNamed(*name);
@@ -453,7 +444,7 @@ int RunHistory(const Invocation& inv)
 {
     const Parsed<ColorWriter> writer = WriterAsked(inv);
     if (!writer)
-        return UsageError("--format: " + writer.error());
+        return UsageError("--format: " + translation::Said(writer.message()));
     history::PickHistory kept;
     if (kept.Path().isEmpty()) {
         Error(S(Tr("CommandLine", "no history is kept: neither XDG_STATE_HOME nor HOME names a folder")));
@@ -535,20 +526,27 @@ int RunPalette(const Invocation& inv)
 
 int RunContrast(const Invocation& inv)
 {
-    TColor colours[2];
+    AlphaColor colours[2];
     bool bad = false;
     for (std::size_t i = 0; i < 2; ++i) {
-        const Parsed<TColor> colour = ReadColor(inv.operands[i]);
-        if (colour) {
-            colours[i] = colour.value();
-        } else {
-            Error(Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)}) + ": " + colour.error());
+        const Parsed<AlphaColor> colour = ReadAlphaColor(inv.operands[i]);
+        const std::string where = Fill(Tr("CommandLine", "argument %1"), {std::to_string(i + 1)});
+        if (!colour) {
+            Error(where + ": " + translation::Said(colour.message()));
             bad = true;
+        } else if (i == 1 && !colour.value().Opaque()) {
+            // What shows through a translucent background is not known.
+            Error(where + ": " + S(Tr("CommandLine", "the background has alpha: the second colour must be opaque")));
+            bad = true;
+        } else {
+            colours[i] = colour.value();
         }
     }
     if (bad)
         return kUsage;
-    return WriteWhole(wcag::Contrast(colours[0], colours[1]).Summary() + "\n");
+    // Translucent text shows as what it makes of the background.
+    const TColor text = wcag::Over(colours[0], colours[1].colour);
+    return WriteWhole(wcag::Contrast(text, colours[1].colour).Summary() + "\n");
 }
 
 int RunFormats(const Invocation&)
@@ -587,16 +585,20 @@ int RunHelp(const Invocation&)
     text += Fill(Tr("CommandLine", "Formats:%1\n"), {names});
     text += "\n";
     text += S(Tr("CommandLine", "Template placeholders (each number as its format writes it, without \"%\"):\n"));
-    text += TemplatePlaceholderHelp(33);
+    text += TemplatePlaceholderHelp(33, translation::Said);
     text += "\n";
     text += S(Tr("CommandLine", "COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour\n"
-                                "name such as rebeccapurple, in any letter case.\n"));
+                                "name such as rebeccapurple, in any letter case. A colour may have alpha:\n"
+                                "#rgba, #rrggbbaa, r, g, b, a, transparent, \"/ A\" in a CSS function or a\n"
+                                "fourth value in rgb() and hsl(). Every format writes it but delphi and\n"
+                                "name, which report such a colour as an error.\n"));
     text += "\n";
     text += S(Tr("CommandLine",
                  "--pick picks as the window's pick button does, without the window: on X11\n"
                  "an overlay covers the monitors and a loupe beside the pointer shows what a\n"
                  "click takes (the arrow keys move the pointer by one pixel, ten with Shift;\n"
-                 "Escape cancels); on Wayland desktops the desktop's own colour picker opens.\n"
+                 "the wheel zooms the loupe; Escape cancels); on Wayland desktops the\n"
+                 "desktop's own colour picker opens.\n"
                  "The text goes to standard output; with --copy the clipboard keeps it after\n"
                  "the command has ended, until something else is copied. Each pick is kept\n"
                  "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
@@ -612,7 +614,8 @@ int RunHelp(const Invocation&)
                   .arg(number(kUsage)));
     text += "\n";
     text += S(Tr("CommandLine", "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
-                                "it passes, e.g. \"4.54 AA AA-large AAA-large\".\n"));
+                                "it passes, e.g. \"4.54 AA AA-large AAA-large\". A translucent first colour\n"
+                                "(the text) is measured as it shows over the second, which must be opaque.\n"));
     text += "\n";
     text += S(Tr("CommandLine", "--convert skips blank lines; a line longer than %1 KiB is reported and skipped.\n"
                                 "A command whose standard output fails says so and stops.\n")

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "app/Settings.h"
+#include "platform/Translation.h"
 
 TCopyController::TCopyController(QObject* parent) : QObject(parent), choices_(settings::Copying()) {}
 
@@ -22,7 +23,7 @@ void TCopyController::FillMenu(
     auto* group = new QActionGroup(menu);
     for (const std::string& format : choices_.Formats()) {
         const auto writer = ColorWriter::Parse(format);
-        const std::string text = writer ? writer.value().Write(shown) : writer.error();
+        const std::string text = writer ? writer.value().Write(shown) : translation::Said(writer.message());
         QAction* item = menu->addAction(MenuText(format) + QLatin1Char('\t') + MenuText(text));
         item->setCheckable(true);
         item->setChecked(format == choices_.format);

@@ -28,7 +28,7 @@ TCustomFormatDialog::TCustomFormatDialog(TColor example, const QString& text, QW
     ExampleLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ExampleLbl->setTextFormat(Qt::PlainText);
     layout->addWidget(ExampleLbl);
-    auto* help = new QLabel(QString::fromStdString(TemplatePlaceholderHelp(20)).trimmed(), this);
+    auto* help = new QLabel(QString::fromStdString(TemplatePlaceholderHelp(20, translation::Said)).trimmed(), this);
     help->setTextFormat(Qt::PlainText);
     QFont fixed = help->font();
     fixed.setStyleHint(QFont::Monospace);
@@ -57,6 +57,6 @@ void TCustomFormatDialog::TemplateChanged()
         ExampleLbl->setText(Tr("CustomFormat", "The template is too long to be kept for the next start"));
     else
         ExampleLbl->setText(text.empty() ? Tr("CustomFormat", "Type a template or a format's name")
-                                         : QString::fromStdString(writer.error()));
+                                         : QString::fromStdString(translation::Said(writer.message())));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }

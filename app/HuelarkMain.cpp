@@ -422,9 +422,12 @@ void TMainForm::FormCreate()
             else
                 releaseMouse();
         },
-        [this] {
+        [this]() -> std::optional<TColor> {
             qvDeskPickerButton1->click();
-            return qvDeskPickerButton1->Picked();
+            if (!qvDeskPickerButton1->Picked())
+                return std::nullopt;
+            return TakenColour(qvDeskPickerButton1->Shown(), qvDeskPickerButton1->ShownOrigin(),
+                               qvDeskPickerButton1->ReleasedAt(), FSampleMethod);
         },
         this);
     connect(pick_, &TPickController::Began, this, [this](platform::PickOrigin how) { PickBegan(how); });

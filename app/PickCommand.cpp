@@ -73,6 +73,8 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     TScreenForm form;
     TLoupe loupe;
     loupe.SetBlockSize(BlockSize(method));
+    loupe.SetCellSize(settings::LoupeZoom().value_or(TLoupe::kCellSize));
+    const int zoomAtStart = loupe.CellSize();
     auto follow = [&](QPoint at) {
         const TColor taken = TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method);
         loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)));
@@ -80,6 +82,15 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     form.OnPickChange = [&](QObject*) {
         if (form.isVisible() && loupe.isVisible())
             follow(form.Pointer());
+    };
+    // The wheel zooms the loupe: up closer, down wider.
+    form.OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+        loupe.ZoomIn();
+        handled = true;
+    };
+    form.OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+        loupe.ZoomOut();
+        handled = true;
     };
     std::optional<QPoint> clicked;
     form.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { clicked = at; };
@@ -94,6 +105,9 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     });
     form.Run();
     loupe.hide();
+    // The zoom is kept for the next pick, whatever this one came to.
+    if (loupe.CellSize() != zoomAtStart)
+        settings::SetLoupeZoom(loupe.CellSize());
     if (!form.Selected() || !clicked)
         return PickOutcome::Cancel(how);
     return PickOutcome::Taken(TakenColour(form.Snapshot(), form.SnapshotOrigin(), *clicked, method), how);
@@ -164,22 +178,6 @@ PickOutcome PickOnWaylandDesktop(SamplingMethod method, const ColorWriter& write
 
 } // namespace
 
-TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method)
-{
-    const int n = BlockSize(method);
-    TColor block[25];
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const QPoint p = at - origin + QPoint(x - n / 2, y - n / 2);
-            if (snapshot.rect().contains(p)) {
-                const QRgb c = snapshot.pixel(p);
-                block[y * n + x] = RGBColor(qRed(c), qGreen(c), qBlue(c));
-            } else {
-                block[y * n + x] = clInvalid;
-            }
-        }
-    return AverageBlock(block, n * n);
-}
 
 PickOutcome PickColour(SamplingMethod method, const ColorWriter& writer, std::chrono::milliseconds desktopWait)
 {

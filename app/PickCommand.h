@@ -47,9 +47,3 @@ platform::PickOutcome PickColour(SamplingMethod method, const ColorWriter& write
 // exit status.
 int EndPick(const platform::PickOutcome& outcome, const PickRequest& request);
 
-// The colour a pick at `at` takes from the overlay's snapshot (physical
-// pixels, its top-left pixel at `origin`): the pixel, or the average of the
-// block around it as the window's editor takes it, where a pixel no monitor
-// shows counts as white.
-TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method);
-

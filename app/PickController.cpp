@@ -7,7 +7,7 @@ using platform::PickOrigin;
 using platform::PickOutcome;
 
 TPickController::TPickController(TColourModel& model, TLiveSource& live, std::function<void(bool)> holdMouse,
-                                 std::function<bool()> runOverlay, QObject* parent)
+                                 std::function<std::optional<TColor>()> runOverlay, QObject* parent)
     : QObject(parent), model_(model), live_(live), holdMouse_(std::move(holdMouse)), runOverlay_(std::move(runOverlay))
 {
     connect(&live_, &TLiveSource::DesktopPickStarted, this, [this] { emit Began(PickOrigin::Desktop); });
@@ -31,7 +31,8 @@ void TPickController::Press(bool byMouse)
     // The overlay is a modal window, which takes the mouse from whoever
     // holds it.
     holdMouse_(false);
-    if (!runOverlay_()) {
+    const std::optional<TColor> taken = runOverlay_();
+    if (!taken) {
         // A cancelled pick chooses nothing: the editor gets its colour back,
         // pick mode ends and the readouts go on following the pointer. Done
         // here, as a pick started from the keyboard has no mouse-up.
@@ -41,8 +42,8 @@ void TPickController::Press(bool byMouse)
         emit Ended(PickOutcome::Cancel(how));
         return;
     }
-    // The last tick read what was clicked.
-    emit Ended(PickOutcome::Taken(model_.Editor(), how));
+    model_.SetEditor(*taken);
+    emit Ended(PickOutcome::Taken(*taken, how));
     model_.TellPicked(how);
 }
 

@@ -2,13 +2,15 @@
 // A pick in the main window, from the press of the pick button to its one
 // outcome. With the overlay: the editor's colour is remembered, the window
 // holds the mouse, the editor follows each tick's colour while the overlay
-// is up, and the pick ends taken (the last tick read what was clicked) or
-// cancelled (the editor gets its colour back). Through the desktop's own
+// is up, and the pick ends taken (the colour the overlay showed where the
+// button was let go, not the last tick's, which may lag behind the pointer)
+// or cancelled (the editor gets its colour back). Through the desktop's own
 // picker: the live source opens it, and its answer is the outcome. The
 // window only shows what the signals tell.
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 #include "app/ColourModel.h"
 #include "colour/ColorTypes.h"
@@ -21,9 +23,9 @@ class TPickController : public QObject {
 public:
     // `holdMouse(true)` makes the window hold the mouse, `holdMouse(false)`
     // lets it go; `runOverlay` shows the overlay and returns once it has
-    // closed, with whether a colour was chosen.
+    // closed, with the colour clicked, nothing for a cancel.
     TPickController(TColourModel& model, TLiveSource& live, std::function<void(bool)> holdMouse,
-                    std::function<bool()> runOverlay, QObject* parent = nullptr);
+                    std::function<std::optional<TColor>()> runOverlay, QObject* parent = nullptr);
 
     // The pick button was pressed; `byMouse` when its mouse-up follows.
     // Where the screen cannot be read the press asks to follow again, or
@@ -74,7 +76,7 @@ private:
     TColourModel& model_;
     TLiveSource& live_;
     std::function<void(bool)> holdMouse_;
-    std::function<bool()> runOverlay_;
+    std::function<std::optional<TColor>()> runOverlay_;
     TColor before_ = 0;
     // The overlay was cancelled by a click whose mouse-up is still to come.
     bool cancelledByThisClick_ = false;

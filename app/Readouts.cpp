@@ -57,3 +57,20 @@ std::string ColorNameFor(TColor)
 {
     return X11ColorNames[1];
 }
+
+TColor TakenColour(const QImage& snapshot, QPoint origin, QPoint at, SamplingMethod method)
+{
+    const int n = BlockSize(method);
+    TColor block[25];
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const QPoint p = at - origin + QPoint(x - n / 2, y - n / 2);
+            if (snapshot.rect().contains(p)) {
+                const QRgb c = snapshot.pixel(p);
+                block[y * n + x] = RGBColor(qRed(c), qGreen(c), qBlue(c));
+            } else {
+                block[y * n + x] = clInvalid;
+            }
+        }
+    return AverageBlock(block, n * n);
+}

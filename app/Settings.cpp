@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kFormatValue = "CopyFormat";
 constexpr const char* kCustomValue = "CustomFormat";
 constexpr const char* kEachPickValue = "CopyEachPick";
+constexpr const char* kLoupeZoomValue = "LoupeZoom";
 
 } // namespace
 
@@ -74,6 +75,21 @@ bool KeepsFormat(const std::string& format)
 {
     return platform::SettingsKey::StringFits(kFormatValue, format)
            && platform::SettingsKey::StringFits(kCustomValue, format);
+}
+
+std::optional<int> LoupeZoom()
+{
+    platform::SettingsKey key;
+    std::int32_t value = 0;
+    if (!key.Open(kSettingsKey, false) || !key.ReadInteger(kLoupeZoomValue, value))
+        return std::nullopt;
+    return value;
+}
+
+bool SetLoupeZoom(int cellSize)
+{
+    platform::SettingsKey key;
+    return key.Open(kSettingsKey, true) && key.WriteInteger(kLoupeZoomValue, cellSize);
 }
 
 } // namespace settings

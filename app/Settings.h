@@ -32,4 +32,9 @@ bool SetCopying(const CopyChoices& next, const CopyChoices& before);
 // fit.
 bool KeepsFormat(const std::string& format);
 
+// How large the command line's loupe draws a screen pixel (logical pixels),
+// as the wheel last left it; nothing when none is kept.
+std::optional<int> LoupeZoom();
+bool SetLoupeZoom(int cellSize);
+
 } // namespace settings

@@ -20,6 +20,13 @@ double Clamp(double v, double lo, double hi)
     return std::min(std::max(v, lo), hi);
 }
 
+// An alpha number read (1 is opaque) as 8 bits, as CSS rounds: clamped to
+// 0..1, halves up.
+std::uint8_t AlphaByte(double v)
+{
+    return std::uint8_t(std::floor(Clamp(v, 0, 1) * 255 + 0.5));
+}
+
 css::Triple Channels(TColor c)
 {
     return {double(GetRValue(c)), double(GetGValue(c)), double(GetBValue(c))};
@@ -45,33 +52,42 @@ css::Triple LabFields(TColor c)
 // records stand in the order of ColorFormat.
 constexpr ColorFormatInfo kFormats[] = {
     {.format = ColorFormat::Html, .name = "html",
+     .alpha = AlphaStyle::HexUpper,
      .write = [](std::string& out, TColor c) { AppendHex(out, c, true); }},
     {.format = ColorFormat::Hex, .name = "hex",
+     .alpha = AlphaStyle::HexLower,
      .write = [](std::string& out, TColor c) { AppendHex(out, c, false); }},
     {.format = ColorFormat::Delphi, .name = "delphi",
+     .alpha = AlphaStyle::None,
      .write = [](std::string& out, TColor c) { out += ColorIdentText(c & 0xFFFFFF); }},
     {.format = ColorFormat::Decimal, .name = "decimal",
+     .alpha = AlphaStyle::Whole,
      .write = [](std::string& out, TColor c) { out += RGBTripleText(c); }, .toFields = Channels},
-    {.format = ColorFormat::Rgb, .name = "rgb", .toFields = Channels,
+    {.format = ColorFormat::Rgb, .name = "rgb", .alpha = AlphaStyle::Comma,
+     .toFields = Channels,
      .open = "rgb(", .separator = ", ", .close = ")",
      .function = "rgb", .hundredPercent = {255, 255, 255},
      .fromArguments = [](const css::Triple& v) { return css::Triple{v[0] / 255, v[1] / 255, v[2] / 255}; }},
     {.format = ColorFormat::Hsl, .name = "hsl", .fields = {"h", "s", "l"}, .decimals = {1, 1, 1}, .hueField = 0,
+     .alpha = AlphaStyle::Comma,
      .toFields = [](TColor c) { return css::HSLFromSRGB(css::SRGBFromColor(c)); },
      .open = "hsl(", .separator = ", ", .close = ")", .units = {"", "%", "%"},
      .function = "hsl", .hundredPercent = {0, 100, 100},
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromHSL({v[0], std::max(v[1], 0.0), v[2]}); }},
     {.format = ColorFormat::Hwb, .name = "hwb", .fields = {"h", "w", "b"}, .decimals = {1, 1, 1}, .hueField = 0,
+     .alpha = AlphaStyle::Slash,
      .toFields = [](TColor c) { return css::HWBFromSRGB(css::SRGBFromColor(c)); },
      .open = "hwb(", .separator = " ", .close = ")", .units = {"", "%", "%"},
      .function = "hwb", .hundredPercent = {0, 100, 100},
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromHWB(v); }},
     {.format = ColorFormat::Lab, .name = "lab", .fields = {"l", "a", "b"}, .decimals = {2, 2, 2},
+     .alpha = AlphaStyle::Slash,
      .toFields = LabFields<false, false>,
      .open = "lab(", .separator = " ", .close = ")", .units = {"%", "", ""},
      .function = "lab", .hundredPercent = {100, 125, 125},
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromLab({Clamp(v[0], 0, 100), v[1], v[2]}); }},
     {.format = ColorFormat::Lch, .name = "lch", .fields = {"l", "c", "h"}, .decimals = {2, 2, 2}, .hueField = 2,
+     .alpha = AlphaStyle::Slash,
      .toFields = LabFields<false, true>,
      .open = "lch(", .separator = " ", .close = ")", .units = {"%", "", ""},
      .function = "lch", .hundredPercent = {100, 150, 0},
@@ -79,11 +95,13 @@ constexpr ColorFormatInfo kFormats[] = {
          return css::SRGBFromLab(css::RectangularFromPolar({Clamp(v[0], 0, 100), std::max(v[1], 0.0), v[2]}));
      }},
     {.format = ColorFormat::OKLab, .name = "oklab", .fields = {"l", "a", "b"}, .decimals = {2, 5, 5},
+     .alpha = AlphaStyle::Slash,
      .toFields = LabFields<true, false>,
      .open = "oklab(", .separator = " ", .close = ")", .units = {"%", "", ""},
      .function = "oklab", .hundredPercent = {1, 0.4, 0.4},
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromOKLab({Clamp(v[0], 0, 1), v[1], v[2]}); }},
     {.format = ColorFormat::OKLch, .name = "oklch", .fields = {"l", "c", "h"}, .decimals = {2, 5, 2}, .hueField = 2,
+     .alpha = AlphaStyle::Slash,
      .toFields = LabFields<true, true>,
      .open = "oklch(", .separator = " ", .close = ")", .units = {"%", "", ""},
      .function = "oklch", .hundredPercent = {1, 0.4, 0},
@@ -91,14 +109,17 @@ constexpr ColorFormatInfo kFormats[] = {
          return css::SRGBFromOKLab(css::RectangularFromPolar({Clamp(v[0], 0, 1), std::max(v[1], 0.0), v[2]}));
      }},
     {.format = ColorFormat::P3, .name = "p3", .fields = {"r", "g", "b"}, .decimals = {4, 4, 4},
+     .alpha = AlphaStyle::Slash,
      .toFields = [](TColor c) { return css::P3FromSRGB(css::SRGBFromColor(c)); },
      .open = "color(display-p3 ", .separator = " ", .close = ")",
      .function = "display-p3", .colorSpace = true, .hundredPercent = {1, 1, 1},
      .fromArguments = [](const css::Triple& v) { return css::SRGBFromP3(v); }},
     {.format = ColorFormat::Float, .name = "float", .decimals = {3, 3, 3},
+     .alpha = AlphaStyle::Comma,
      .toFields = css::SRGBFromColor, .separator = ", ", .keepPoint = true},
     // "~" keeps a nearest name from being taken for the colour's own.
     {.format = ColorFormat::Name, .name = "name", .exact = false,
+     .alpha = AlphaStyle::Name,
      .write = [](std::string& out, TColor c) {
          const CssName n = CssNameOf(c);
          if (!n.exact)
@@ -165,55 +186,67 @@ bool ReadNumber(std::string_view s, double& v)
     return true;
 }
 
-Parsed<TColor> Fail(std::string message)
+// A reading's failure: a pattern marked for translation and its values.
+using Read = Parsed<AlphaColor>;
+
+// A reading's failure: a pattern marked for translation and its values.
+Read Fail(const char* pattern, std::vector<std::string> args = {})
 {
-    return Parsed<TColor>::Error(std::move(message));
+    return Read::Error(Message(pattern, std::move(args)));
+}
+
+Read Opaque(TColor c)
+{
+    return Read::Ok(AlphaColor{c, 255});
 }
 
 // The first character of `digits` that is not a hex digit, said; nothing
 // when all are.
-std::optional<Parsed<TColor>> NotHex(std::string_view text, std::string_view digits)
+std::optional<Read> NotHex(std::string_view text, std::string_view digits)
 {
     for (const char& c : digits)
         if (HexDigit(c) < 0)
-            return Fail(Quoted(text) + ": " + Quoted(std::string_view(&c, 1)) + " is not a hex digit");
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a hex digit"), {Quoted(text), Quoted(std::string_view(&c, 1))});
     return std::nullopt;
 }
 
-Parsed<TColor> ReadHex(std::string_view text)
+// #rgb, #rgba, #rrggbb, #rrggbbaa.
+Read ReadHex(std::string_view text)
 {
     const std::string_view digits = text.substr(1);
     if (auto bad = NotHex(text, digits))
         return *bad;
-    if (digits.size() != 3 && digits.size() != 6)
-        return Fail(Quoted(text) + ": a hex colour has 3 or 6 digits after \"#\"");
-    const std::uint32_t n = *HexNumber(digits);
-    if (digits.size() == 3) {
-        const auto d = [&](int shift) { return std::uint8_t((n >> shift & 0xF) * 17); };
-        return Parsed<TColor>::Ok(RGBColor(d(8), d(4), d(0)));
-    }
-    return Parsed<TColor>::Ok(RGBColor(std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)));
+    const std::size_t n = digits.size();
+    if (n != 3 && n != 4 && n != 6 && n != 8)
+        return Fail(COLOUR_TEXT("Colour", "%1: a hex colour has 3, 4, 6 or 8 digits after \"#\""), {Quoted(text)});
+    const bool shortForm = n <= 4;
+    std::uint8_t v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < (shortForm ? n : n / 2); ++i)
+        v[i] = shortForm ? std::uint8_t(HexDigit(digits[i]) * 17)
+                         : std::uint8_t(HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1]));
+    return Read::Ok(AlphaColor{RGBColor(v[0], v[1], v[2]), v[3]});
 }
 
 // "$00BBGGRR": the colour constant's number, blue first.
-Parsed<TColor> ReadConstant(std::string_view text)
+Read ReadConstant(std::string_view text)
 {
     const std::string_view digits = text.substr(1);
     if (digits.size() != 8)
-        return Fail(Quoted(text) + ": a colour constant has 8 hex digits after \"$\"");
+        return Fail(COLOUR_TEXT("Colour", "%1: a colour constant has 8 hex digits after \"$\""), {Quoted(text)});
     if (auto bad = NotHex(text, digits))
         return *bad;
     const std::uint32_t value = *HexNumber(digits);
     if (value > 0xFFFFFF)
-        return Fail(Quoted(text) + ": not an RGB colour (its first two digits must be 00)");
-    return Parsed<TColor>::Ok(value);
+        return Fail(COLOUR_TEXT("Colour", "%1: not an RGB colour (its first two digits must be 00)"), {Quoted(text)});
+    return Opaque(value);
 }
 
-// Up to four pieces of a list, split at commas when there is one, else at
-// blanks; count says how many there were (4 meaning four or more).
+// Up to five pieces of a list, split at commas when there is one, else at
+// blanks; count says how many there were (5 meaning five or more).
 struct Pieces {
-    std::array<std::string_view, 4> item;
+    std::array<std::string_view, 5> item;
     int count = 0;
+    bool commas = false;
     bool emptyItem = false; // a comma list with an empty piece ("1,,2")
 };
 
@@ -223,10 +256,10 @@ Pieces Split(std::string_view s)
     s = Trim(s);
     if (s.empty())
         return p;
-    const bool commas = s.find(',') != std::string_view::npos;
+    p.commas = s.find(',') != std::string_view::npos;
     while (true) {
         std::size_t end = 0;
-        if (commas) {
+        if (p.commas) {
             end = s.find(',');
         } else {
             while (end < s.size() && !IsSpace(s[end]))
@@ -235,41 +268,51 @@ Pieces Split(std::string_view s)
         const std::string_view item = Trim(s.substr(0, std::min(end, s.size())));
         if (item.empty())
             p.emptyItem = true;
-        if (p.count < 4)
-            p.item[p.count] = item;
+        if (p.count < 5)
+            p.item[std::size_t(p.count)] = item;
         ++p.count;
         if (end >= s.size())
             break;
-        s = commas ? s.substr(end + 1) : Trim(s.substr(end));
+        s = p.commas ? s.substr(end + 1) : Trim(s.substr(end));
     }
-    p.count = std::min(p.count, 4);
+    p.count = std::min(p.count, 5);
     return p;
 }
 
 // "46, 139, 87" or "0.18, 0.545, 0.341": whole channels 0..255, or
-// fractions 0..1 when every value has a point or an exponent.
-Parsed<TColor> ReadTriple(std::string_view text)
+// fractions 0..1 when every value has a point or an exponent; a fourth
+// value is the alpha, 0..255 or 0..1 like the channels.
+Read ReadTriple(std::string_view text)
 {
     const Pieces p = Split(text);
-    if (p.count != 3 || p.emptyItem || text.find(',') == std::string_view::npos)
-        return Fail("not a colour: " + Quoted(text) + " (three values are separated by commas)");
-    double values[3];
+    if ((p.count != 3 && p.count != 4) || p.emptyItem || !p.commas)
+        return Fail(COLOUR_TEXT("Colour", "not a colour: %1 (three values, or four with alpha, are separated by commas)"),
+                    {Quoted(text)});
+    double values[4] = {0, 0, 0, 1};
     int fractions = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!ReadNumber(p.item[i], values[i]))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + " is not a number");
-        if (p.item[i].find_first_of(".eE") != std::string_view::npos)
+    for (int i = 0; i < p.count; ++i) {
+        if (!ReadNumber(p.item[std::size_t(i)], values[i]))
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a number"), {Quoted(text), Quoted(p.item[std::size_t(i)])});
+        if (p.item[std::size_t(i)].find_first_of(".eE") != std::string_view::npos)
             ++fractions;
     }
-    if (fractions != 0 && fractions != 3)
-        return Fail(Quoted(text) + ": write all three channels as whole numbers 0..255 or all as fractions 0..1");
+    if (fractions != 0 && fractions != p.count)
+        return Fail(p.count == 3
+                        ? COLOUR_TEXT("Colour", "%1: write all three channels as whole numbers 0..255 or all as fractions 0..1")
+                        : COLOUR_TEXT("Colour", "%1: write all four values as whole numbers 0..255 or all as fractions 0..1"),
+                    {Quoted(text)});
     const bool whole = fractions == 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < p.count; ++i)
         if (values[i] < 0 || values[i] > (whole ? 255 : 1))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + (whole ? " is outside 0..255" : " is outside 0..1"));
+            return Fail(whole ? COLOUR_TEXT("Colour", "%1: %2 is outside 0..255")
+                              : COLOUR_TEXT("Colour", "%1: %2 is outside 0..1"),
+                        {Quoted(text), Quoted(p.item[std::size_t(i)])});
     if (!whole)
-        return Parsed<TColor>::Ok(css::ColorFromSRGB({values[0], values[1], values[2]}));
-    return Parsed<TColor>::Ok(RGBColor(std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2])));
+        return Read::Ok(AlphaColor{css::ColorFromSRGB({values[0], values[1], values[2]}), AlphaByte(values[3])});
+    if (p.count == 3)
+        values[3] = 255;
+    return Read::Ok(AlphaColor{RGBColor(std::uint8_t(values[0]), std::uint8_t(values[1]), std::uint8_t(values[2])),
+                               std::uint8_t(values[3])});
 }
 
 // A hue: a number of degrees, or an angle with its unit.
@@ -295,47 +338,78 @@ bool ReadHue(std::string_view s, double& degrees)
     return ReadNumber(s, degrees);
 }
 
-Parsed<TColor> ReadFunction(std::string_view text, const ColorFormatInfo& f, std::string_view arguments)
+// An alpha value: a number, or a percentage; clamped to 0..1.
+bool ReadAlphaValue(std::string_view s, std::uint8_t& alpha)
 {
-    if (arguments.find('/') != std::string_view::npos)
-        return Fail(Quoted(text) + ": an alpha value (after \"/\") is not supported");
+    const bool percent = !s.empty() && s.back() == '%';
+    if (percent)
+        s.remove_suffix(1);
+    double v = 0;
+    if (!ReadNumber(s, v))
+        return false;
+    alpha = AlphaByte(percent ? v / 100 : v);
+    return true;
+}
+
+// The arguments of function f: three values, then the alpha after "/"
+// (with the values separated by blanks), or as a fourth comma-separated
+// value in the functions that take one (rgb, hsl and their rgba, hsla).
+Read ReadFunction(std::string_view text, const ColorFormatInfo& f, std::string_view arguments)
+{
+    std::uint8_t alpha = 255;
+    std::optional<std::string_view> alphaText;
+    if (const std::size_t slash = arguments.find('/'); slash != std::string_view::npos) {
+        alphaText = Trim(arguments.substr(slash + 1));
+        arguments = arguments.substr(0, slash);
+        if (arguments.find(',') != std::string_view::npos)
+            return Fail(COLOUR_TEXT("Colour", "%1: an alpha after \"/\" follows values separated by blanks, not commas"),
+                        {Quoted(text)});
+    }
     const Pieces p = Split(arguments);
-    if (p.count != 3 || p.emptyItem)
-        return Fail(Quoted(text) + ": " + std::string(f.function) + " takes three values");
+    const bool commaAlpha = p.count == 4 && p.commas && f.alpha == AlphaStyle::Comma && !alphaText;
+    if ((p.count != 3 && !commaAlpha) || p.emptyItem)
+        return Fail(COLOUR_TEXT("Colour", "%1: %2 takes three values"), {Quoted(text), std::string(f.function)});
+    if (commaAlpha)
+        alphaText = p.item[3];
+    if (alphaText && !ReadAlphaValue(*alphaText, alpha))
+        return Fail(COLOUR_TEXT("Colour", "%1: %2 is not an alpha (a number 0..1 or a percentage)"),
+                    {Quoted(text), Quoted(*alphaText)});
     css::Triple values;
     for (int i = 0; i < 3; ++i) {
-        std::string_view item = p.item[i];
+        std::string_view item = p.item[std::size_t(i)];
         if (i == f.hueField) {
             if (!ReadHue(item, values[i]))
-                return Fail(Quoted(text) + ": " + Quoted(item) + " is not a hue (a number of degrees)");
+                return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a hue (a number of degrees)"), {Quoted(text), Quoted(item)});
             // A hue in turns or radians can overflow once it is in degrees.
             if (!std::isfinite(values[i]))
-                return Fail(Quoted(text) + ": numbers too large");
+                return Fail(COLOUR_TEXT("Colour", "%1: numbers too large"), {Quoted(text)});
             continue;
         }
         const bool percent = item.back() == '%';
         if (percent)
             item.remove_suffix(1);
         if (!ReadNumber(item, values[i]))
-            return Fail(Quoted(text) + ": " + Quoted(p.item[i]) + " is not a number");
+            return Fail(COLOUR_TEXT("Colour", "%1: %2 is not a number"), {Quoted(text), Quoted(p.item[std::size_t(i)])});
         if (percent)
             values[i] = values[i] * f.hundredPercent[std::size_t(i)] / 100;
     }
     const css::Triple rgb = f.fromArguments(values);
     if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2]))
-        return Fail(Quoted(text) + ": numbers too large");
-    return Parsed<TColor>::Ok(css::ColorFromSRGB(rgb));
+        return Fail(COLOUR_TEXT("Colour", "%1: numbers too large"), {Quoted(text)});
+    return Read::Ok(AlphaColor{css::ColorFromSRGB(rgb), alpha});
 }
 
-Parsed<TColor> ReadFunctionCall(std::string_view text)
+Read ReadFunctionCall(std::string_view text)
 {
     const std::size_t open = text.find('(');
     const std::string_view name = Trim(text.substr(0, open));
     if (text.back() != ')')
-        return Fail(Quoted(text) + ": " + (text.find(')') == std::string_view::npos ? "missing \")\"" : "text after \")\""));
+        return Fail(text.find(')') == std::string_view::npos ? COLOUR_TEXT("Colour", "%1: missing \")\"")
+                                                             : COLOUR_TEXT("Colour", "%1: text after \")\""),
+                    {Quoted(text)});
     std::string_view arguments = text.substr(open + 1, text.size() - open - 2);
     if (arguments.find_first_of("()") != std::string_view::npos)
-        return Fail(Quoted(text) + ": unexpected parenthesis");
+        return Fail(COLOUR_TEXT("Colour", "%1: unexpected parenthesis"), {Quoted(text)});
     const bool colorSpace = EqualNoCase(name, "color");
     std::string_view wanted = name;
     if (colorSpace) {
@@ -350,13 +424,18 @@ Parsed<TColor> ReadFunctionCall(std::string_view text)
     for (const ColorFormatInfo& f : kFormats) {
         if (f.function.empty() || f.colorSpace != colorSpace)
             continue;
-        if (EqualNoCase(wanted, f.function))
+        // rgba() and hsla() are rgb() and hsl() by other names.
+        const bool aliased = f.alpha == AlphaStyle::Comma && wanted.size() == f.function.size() + 1 &&
+                             EqualNoCase(wanted.substr(0, f.function.size()), f.function) &&
+                             (wanted.back() == 'a' || wanted.back() == 'A');
+        if (EqualNoCase(wanted, f.function) || aliased)
             return ReadFunction(text, f, arguments);
         spaces += (spaces.empty() ? "" : ", ") + std::string(f.function);
     }
     if (colorSpace)
-        return Fail(Quoted(text) + ": colour space " + Quoted(wanted) + " is not supported (only " + spaces + ")");
-    return Fail(Quoted(text) + ": unknown function " + Quoted(std::string(name) + "()"));
+        return Fail(COLOUR_TEXT("Colour", "%1: colour space %2 is not supported (only %3)"),
+                    {Quoted(text), Quoted(wanted), spaces});
+    return Fail(COLOUR_TEXT("Colour", "%1: unknown function %2"), {Quoted(text), Quoted(std::string(name) + "()")});
 }
 
 } // namespace
@@ -431,27 +510,104 @@ void AppendNumber(std::string& out, double v, int decimals, bool hue, bool keepP
         out += ".0";
 }
 
-void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals)
+namespace {
+
+// Colour c in format f with the given decimals, and its alpha where that is
+// below 255 and the format carries it (the caller has made sure it does).
+void Append(std::string& out, TColor c, std::uint8_t alpha, const ColorFormatInfo& info, const FieldDecimals& decimals)
 {
-    const ColorFormatInfo& info = FormatInfo(f);
+    const bool translucent = alpha != 255;
     if (info.write) {
+        if (translucent && info.alpha == AlphaStyle::Name) {
+            out += "transparent";
+            return;
+        }
         info.write(out, c);
-        return;
+    } else {
+        const css::Triple v = info.toFields(c);
+        out += info.open;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                out += info.separator;
+            AppendNumber(out, v[i], decimals[i], i == info.hueField, info.keepPoint);
+            out += info.units[i];
+        }
     }
-    const css::Triple v = info.toFields(c);
-    out += info.open;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
+    if (translucent) {
+        switch (info.alpha) {
+        case AlphaStyle::HexUpper:
+        case AlphaStyle::HexLower: AppendHexByte(out, alpha, info.alpha == AlphaStyle::HexUpper); break;
+        case AlphaStyle::Comma:
             out += info.separator;
-        AppendNumber(out, v[i], decimals[i], i == info.hueField, info.keepPoint);
-        out += info.units[i];
+            AppendAlpha(out, alpha, info.keepPoint);
+            break;
+        case AlphaStyle::Slash:
+            out += " / ";
+            AppendAlpha(out, alpha);
+            break;
+        case AlphaStyle::Whole:
+            out += ", ";
+            out += std::to_string(alpha);
+            break;
+        case AlphaStyle::None:
+        case AlphaStyle::Name: break;
+        }
     }
     out += info.close;
 }
 
+// Whether format f can write colour c with its alpha.
+bool Carries(const ColorFormatInfo& info, const AlphaColor& c)
+{
+    switch (info.alpha) {
+    case AlphaStyle::None: return c.Opaque();
+    case AlphaStyle::Name: return c.Opaque() || (c.alpha == 0 && (c.colour & 0xFFFFFF) == 0);
+    default: return true;
+    }
+}
+
+} // namespace
+
+void AppendColor(std::string& out, TColor c, ColorFormat f, const FieldDecimals& decimals)
+{
+    Append(out, c, 255, FormatInfo(f), decimals);
+}
+
 void AppendColor(std::string& out, TColor c, ColorFormat f)
 {
-    AppendColor(out, c, f, FormatInfo(f).decimals);
+    const ColorFormatInfo& info = FormatInfo(f);
+    Append(out, c, 255, info, info.decimals);
+}
+
+bool AppendColor(std::string& out, const AlphaColor& c, ColorFormat f)
+{
+    const ColorFormatInfo& info = FormatInfo(f);
+    if (!Carries(info, c))
+        return false;
+    Append(out, c.colour, c.alpha, info, info.decimals);
+    return true;
+}
+
+Message CannotCarryAlpha(ColorFormat f)
+{
+    const ColorFormatInfo& info = FormatInfo(f);
+    if (info.alpha == AlphaStyle::Name)
+        return Message(COLOUR_TEXT("Colour", "a colour with alpha has no CSS name but \"transparent\" (clear black)"));
+    return Message(COLOUR_TEXT("Colour", "the %1 format cannot write a colour with alpha"), {std::string(info.name)});
+}
+
+void AppendAlpha(std::string& out, std::uint8_t alpha, bool keepPoint)
+{
+    // Three decimals always read back (1/255 is more than 0.001); fewer
+    // where they do too.
+    for (int decimals = 1;; ++decimals) {
+        const double scale = decimals == 1 ? 10 : decimals == 2 ? 100 : 1000;
+        const double v = std::floor(alpha / 255.0 * scale + 0.5) / scale;
+        if (decimals == 3 || AlphaByte(v) == alpha) {
+            AppendNumber(out, v, decimals, false, keepPoint);
+            return;
+        }
+    }
 }
 
 std::string FormatColor(TColor c, ColorFormat f)
@@ -461,11 +617,11 @@ std::string FormatColor(TColor c, ColorFormat f)
     return out;
 }
 
-Parsed<TColor> ReadColor(std::string_view text)
+Parsed<AlphaColor> ReadAlphaColor(std::string_view text)
 {
     text = Trim(text);
     if (text.empty())
-        return Fail("empty text: not a colour");
+        return Fail(COLOUR_TEXT("Colour", "empty text: not a colour"));
     const char first = text.front();
     if (first == '#')
         return ReadHex(text);
@@ -476,12 +632,24 @@ Parsed<TColor> ReadColor(std::string_view text)
     if (text.find('(') != std::string_view::npos)
         return ReadFunctionCall(text);
     if (const std::optional<TColor> named = CssNamedColor(text))
-        return Parsed<TColor>::Ok(*named);
+        return Opaque(*named);
     if (first == '~' && CssNamedColor(text.substr(1)))
-        return Fail(Quoted(text) + ": \"~\" marks the name nearest to another colour, not this colour");
+        return Fail(COLOUR_TEXT("Colour", "%1: \"~\" marks the name nearest to another colour, not this colour"),
+                    {Quoted(text)});
     if (EqualNoCase(text, "transparent"))
-        return Fail(Quoted(text) + ": a colour with alpha is not supported");
+        return Read::Ok(AlphaColor{clBlack, 0});
     if (const std::optional<TColor> named = NamedColorConstant(text))
-        return Parsed<TColor>::Ok(*named);
-    return Fail("not a colour: " + Quoted(text));
+        return Opaque(*named);
+    return Fail(COLOUR_TEXT("Colour", "not a colour: %1"), {Quoted(text)});
+}
+
+Parsed<TColor> ReadColor(std::string_view text)
+{
+    const Parsed<AlphaColor> read = ReadAlphaColor(text);
+    if (!read)
+        return Parsed<TColor>::Error(read.message());
+    if (!read.value().Opaque())
+        return Parsed<TColor>::Error(
+            Message(COLOUR_TEXT("Colour", "%1: a colour with alpha is not supported"), {Quoted(Trim(text))}));
+    return Parsed<TColor>::Ok(read.value().colour);
 }

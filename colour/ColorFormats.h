@@ -8,6 +8,11 @@
 // the point are dropped); the conversions are those of CSS Color 4
 // (CssColor.h). Greys have hue 0 and saturation or chroma 0, and no number
 // is written as -0.
+//
+// A colour with alpha below 255 is written with it by every format that
+// carries alpha, as few decimals as read back to the same 8 bits (0x80 is
+// 0.5); an opaque colour is written without. Alpha is read as CSS reads it:
+// clamped to 0..1, then rounded to 8 bits with halves up (50% is 0x80).
 #include <array>
 #include <span>
 #include <string>
@@ -36,6 +41,17 @@ enum class ColorFormat {
 
 using FieldDecimals = std::array<int, 3>;
 
+// How a format writes a colour's alpha below 255.
+enum class AlphaStyle : std::uint8_t {
+    None,     // it cannot: such a colour is an error (delphi)
+    HexUpper, // two more hex digits: #2E8B5780
+    HexLower, // #2e8b5780
+    Comma,    // a fourth value after the format's separator: rgb(46, 139, 87, 0.5)
+    Slash,    // before the close, after " / ": hwb(146.5 18% 45.5% / 0.5)
+    Whole,    // a fourth value 0..255: 46, 139, 87, 128
+    Name,     // only "transparent", clear black; any other is an error
+};
+
 // One format, whole: its name, its three numbers and how they are worked out
 // from a colour and written, and the CSS function it reads back. Adding a
 // format is adding its record (and its rows in the tests).
@@ -55,6 +71,7 @@ struct ColorFormatInfo {
     // Whether a colour written in the format reads back as itself: not so
     // for a name, which can only be the nearest name to most colours.
     bool exact = true;
+    AlphaStyle alpha = AlphaStyle::None;
 
     // A format that is not three numbers in a row writes itself; null for
     // the others.
@@ -102,9 +119,23 @@ css::Triple FieldValues(TColor c, ColorFormat f);
 // ".0" on a whole number.
 void AppendNumber(std::string& out, double v, int decimals, bool hue = false, bool keepPoint = false);
 
+// Colour c with its alpha in format f: false, with nothing written, where
+// the format cannot carry the alpha c has.
+bool AppendColor(std::string& out, const AlphaColor& c, ColorFormat f);
+// Why format f cannot write a colour with alpha.
+Message CannotCarryAlpha(ColorFormat f);
+// An alpha as the functional formats write it: 0..1 with as few decimals as
+// read back to `alpha`; keepPoint writes 0 and 1 as "0.0" and "1.0".
+void AppendAlpha(std::string& out, std::uint8_t alpha, bool keepPoint = false);
+
 // The colour a text means. Reads every text the formats write, with any
-// spacing and any letter case in function names and hex digits, plus #rgb
-// and CSS Color 4's other spellings of the same functions (space or comma
-// separators, percentages, angle units). Channels outside sRGB are clamped.
-// Anything else gives a message naming what is wrong.
+// spacing and any letter case in function names and hex digits, plus #rgb,
+// #rgba, the CSS names with transparent, and CSS Color 4's other spellings
+// of the same functions (space or comma separators, percentages, angle
+// units, rgba() and hsla(), alpha after "/" or as a fourth comma value).
+// Channels outside sRGB are clamped. Anything else gives a message naming
+// what is wrong.
+Parsed<AlphaColor> ReadAlphaColor(std::string_view text);
+// The same for a reader that takes opaque colours only: a colour with
+// alpha below 255 is an error.
 Parsed<TColor> ReadColor(std::string_view text);

@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr std::string_view kChannels = "rgb";
-constexpr std::string_view kChannelsUpper = "RGB";
+// The channels and the alpha, as placeholders name them.
+constexpr std::string_view kChannels = "rgba";
+constexpr std::string_view kChannelsUpper = "RGBA";
 
-std::string Unknown(std::string_view placeholder)
+Message Unknown(std::string_view placeholder)
 {
-    return "unknown placeholder {" + std::string(placeholder) + "}";
+    return Message(COLOUR_TEXT("Colour", "unknown placeholder {%1}"), {std::string(placeholder)});
 }
 
 } // namespace
@@ -27,7 +28,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
     if (text.find_first_of("{}") == std::string_view::npos) {
         if (const ColorFormatInfo* info = FormatNamed(text))
             return Parsed<ColorWriter>::Ok(ColorWriter(info->format));
-        return Parsed<ColorWriter>::Error("unknown format \"" + std::string(text) + "\"");
+        return Parsed<ColorWriter>::Error(Message(COLOUR_TEXT("Colour", "unknown format \"%1\""), {std::string(text)}));
     }
     ColorWriter w;
     auto addText = [&w](std::string_view s) {
@@ -52,7 +53,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
                 i = brace + 2;
                 continue;
             }
-            return Parsed<ColorWriter>::Error("a single \"}\" (write \"}}\" for a brace)");
+            return Parsed<ColorWriter>::Error(Message(COLOUR_TEXT("Colour", "a single \"}\" (write \"}}\" for a brace)")));
         }
         if (brace + 1 < text.size() && text[brace + 1] == '{') {
             addText("{");
@@ -61,9 +62,9 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
         }
         const std::size_t close = text.find_first_of("{}", brace + 1);
         if (close == std::string_view::npos || text[close] != '}')
-            return Parsed<ColorWriter>::Error(std::string("\"")
-                                                  .append(text.substr(brace, close - brace))
-                                                  .append("\" has no closing \"}\" (write \"{{\" for a brace)"));
+            return Parsed<ColorWriter>::Error(
+                Message(COLOUR_TEXT("Colour", "\"%1\" has no closing \"}\" (write \"{{\" for a brace)"),
+                        {std::string(text.substr(brace, close - brace))}));
         const std::string_view name = text.substr(brace + 1, close - brace - 1);
         i = close + 1;
 
@@ -71,7 +72,7 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
             w.pieces_.push_back({Kind::Decimal, std::uint8_t(kChannels.find(name[0])), ColorFormat::Html, 0, 0});
             continue;
         }
-        if (name.size() == 2 && (name == "RX" || name == "GX" || name == "BX")) {
+        if (name.size() == 2 && (name == "RX" || name == "GX" || name == "BX" || name == "AX")) {
             w.pieces_.push_back({Kind::HexUpper, std::uint8_t(kChannelsUpper.find(name[0])), ColorFormat::Html, 0, 0});
             continue;
         }
@@ -107,7 +108,14 @@ Parsed<ColorWriter> ColorWriter::Parse(std::string_view text)
 
 void ColorWriter::Append(std::string& out, TColor c) const
 {
-    const std::uint8_t channel[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    Append(out, AlphaColor{c, 255});
+}
+
+bool ColorWriter::Append(std::string& out, const AlphaColor& colour, Message* why) const
+{
+    const TColor c = colour.colour;
+    const std::uint8_t channel[4] = {GetRValue(c), GetGValue(c), GetBValue(c), colour.alpha};
+    const std::size_t start = out.size();
     // A template may name several numbers of one format: each format's
     // numbers are worked out once per colour.
     std::array<css::Triple, 16> fields;
@@ -124,7 +132,10 @@ void ColorWriter::Append(std::string& out, TColor c) const
         case Kind::HexUpper:
         case Kind::HexLower: AppendHexByte(out, channel[p.index], p.kind == Kind::HexUpper); break;
         case Kind::Fraction:
-            AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
+            if (p.index == 3)
+                AppendAlpha(out, channel[3], true);
+            else
+                AppendNumber(out, channel[p.index] / 255.0, FormatInfo(ColorFormat::Float).decimals[p.index], false, true);
             break;
         case Kind::Field: {
             const int f = int(p.format);
@@ -136,9 +147,17 @@ void ColorWriter::Append(std::string& out, TColor c) const
             AppendNumber(out, fields[f][p.index], info.decimals[p.index], p.index == info.hueField);
             break;
         }
-        case Kind::Whole: AppendColor(out, c, p.format); break;
+        case Kind::Whole:
+            if (!AppendColor(out, colour, p.format)) {
+                out.resize(start);
+                if (why)
+                    *why = CannotCarryAlpha(p.format);
+                return false;
+            }
+            break;
         }
     }
+    return true;
 }
 
 std::string ColorWriter::Write(TColor c) const
@@ -148,30 +167,31 @@ std::string ColorWriter::Write(TColor c) const
     return out;
 }
 
-std::string TemplatePlaceholderHelp(int width)
+std::string TemplatePlaceholderHelp(int width, std::string (*say)(const Message&))
 {
     std::string help;
-    auto line = [&](const std::string& placeholders, std::string_view meaning) {
+    auto line = [&](const std::string& placeholders, const Message& meaning) {
         help += "  " + placeholders;
         help.append(placeholders.size() + 2 < std::size_t(width) ? width - placeholders.size() - 2 : 1, ' ');
-        help += meaning;
+        help += say ? say(meaning) : meaning.English();
         help += '\n';
     };
-    line("{r} {g} {b}", "red, green, blue 0..255");
-    line("{RX} {GX} {BX}", "two upper-case hex digits");
-    line("{rx} {gx} {bx}", "two lower-case hex digits");
-    line("{rf} {gf} {bf}", "0..1 as the float format writes it");
+    line("{r} {g} {b}", Message(COLOUR_TEXT("Colour", "red, green, blue 0..255")));
+    line("{RX} {GX} {BX}", Message(COLOUR_TEXT("Colour", "two upper-case hex digits")));
+    line("{rx} {gx} {bx}", Message(COLOUR_TEXT("Colour", "two lower-case hex digits")));
+    line("{rf} {gf} {bf}", Message(COLOUR_TEXT("Colour", "0..1 as the float format writes it")));
+    line("{a} {AX} {ax} {af}", Message(COLOUR_TEXT("Colour", "alpha in the same ways (opaque: 255)")));
     const std::string names = "{" + std::string(ColorFormats().front().name) + "} ... {" +
                               std::string(ColorFormats().back().name) + "}";
-    line(names, "a whole format");
+    line(names, Message(COLOUR_TEXT("Colour", "a whole format")));
     for (const ColorFormatInfo& info : ColorFormats()) {
         if (info.fields[0].empty())
             continue;
         std::string group;
         for (std::string_view field : info.fields)
             group += (group.empty() ? "{" : " {") + std::string(info.name) + "." + std::string(field) + "}";
-        line(group, "the numbers of " + std::string(info.name));
+        line(group, Message(COLOUR_TEXT("Colour", "the numbers of %1"), {std::string(info.name)}));
     }
-    line("{{ }}", "a brace");
+    line("{{ }}", Message(COLOUR_TEXT("Colour", "a brace")));
     return help;
 }

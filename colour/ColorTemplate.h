@@ -9,6 +9,8 @@
 //   {RX} {GX} {BX}     a channel as two upper-case hex digits
 //   {rx} {gx} {bx}     a channel as two lower-case hex digits
 //   {rf} {gf} {bf}     a channel 0..1 as the float format writes it (0.545, 1.0)
+//   {a} {AX} {ax} {af} the alpha in each of those ways (255, FF, ff, 1.0 when
+//                      opaque; {af} with as few decimals as read back)
 //   {html} ... {name}  the whole text of that format
 //   {hsl.h} {hsl.s} {hsl.l}, {hwb.h} {hwb.w} {hwb.b}, {lab.l} {lab.a} {lab.b},
 //   {lch.l} {lch.c} {lch.h}, {oklab.l} {oklab.a} {oklab.b},
@@ -35,12 +37,16 @@ public:
 
     void Append(std::string& out, TColor c) const;
     std::string Write(TColor c) const;
+    // A colour with alpha: false, with nothing appended and the reason in
+    // `why`, where a whole format the template names cannot carry it
+    // ("{delphi}" of a translucent colour).
+    bool Append(std::string& out, const AlphaColor& c, Message* why = nullptr) const;
 
 private:
     enum class Kind : std::uint8_t { Text, Decimal, HexUpper, HexLower, Fraction, Field, Whole };
     struct Piece {
         Kind kind;
-        std::uint8_t index;     // channel or field 0..2
+        std::uint8_t index;     // channel 0..2 or alpha 3; field 0..2
         ColorFormat format;     // Field and Whole
         std::uint32_t offset;   // Text: its place in text_
         std::uint32_t length;
@@ -52,5 +58,6 @@ private:
 };
 
 // The placeholders as a help text: one line per group, each ending in a
-// line feed, with the placeholders in a column of the given width.
-std::string TemplatePlaceholderHelp(int width);
+// line feed, with the placeholders in a column of the given width. `say`
+// words each line's meaning (in the user's language); English without it.
+std::string TemplatePlaceholderHelp(int width, std::string (*say)(const Message&) = nullptr);

@@ -22,6 +22,17 @@ constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }
 
+// A colour with how opaque it is: alpha 0 (clear) to 255 (opaque), eight
+// bits like the channels. What the screen gives is always opaque; a colour
+// text can say less (#2E8B5780, rgb(46 139 87 / 0.5), transparent).
+struct AlphaColor
+{
+    TColor colour = 0;
+    std::uint8_t alpha = 255;
+    constexpr bool Opaque() const { return alpha == 255; }
+    friend constexpr bool operator==(const AlphaColor&, const AlphaColor&) = default;
+};
+
 // A bitmap pixel of three bytes, blue first: the layout of a 24-bit scan line.
 struct RGBTRIPLE
 {

@@ -30,6 +30,14 @@ double RelativeLuminance(TColor c)
            + 0.0722 * css::LinearFromEncoded(rgb[2]);
 }
 
+TColor Over(const AlphaColor& top, TColor under)
+{
+    const unsigned a = top.alpha;
+    const auto mix = [a](unsigned t, unsigned u) { return std::uint8_t((a * t + (255 - a) * u + 127) / 255); };
+    return RGBColor(mix(GetRValue(top.colour), GetRValue(under)), mix(GetGValue(top.colour), GetGValue(under)),
+                    mix(GetBValue(top.colour), GetBValue(under)));
+}
+
 double ContrastRatio(TColor a, TColor b)
 {
     const double la = RelativeLuminance(a), lb = RelativeLuminance(b);

@@ -23,6 +23,10 @@ namespace wcag {
 double RelativeLuminance(TColor c);
 // From 1 (the same luminance) to 21 (black and white); the same either way round.
 double ContrastRatio(TColor a, TColor b);
+// What shows of `top` laid over an opaque `under`: each channel mixed by
+// top's alpha in sRGB's own values, as a browser draws translucent text,
+// rounded to 8 bits. A translucent text's contrast is that of this colour.
+TColor Over(const AlphaColor& top, TColor under);
 
 enum class Level { AA, AALarge, AAA, AAALarge };
 

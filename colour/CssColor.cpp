@@ -172,8 +172,12 @@ TColor ColorFromSRGB(const Triple& rgb)
 {
     std::uint8_t ch[3];
     for (int i = 0; i < 3; ++i) {
-        // NaN compares false both ways and so ends as 0.
-        const double v = rgb[i] * 255 + 0.5;
+        // Halves go up, as CSS rounds. A half worked out through a
+        // conversion (hwb(200 10% 20%) has green 144.5) can come out a hair
+        // below it in binary: a margin far below any written decimal's
+        // step takes it up all the same. NaN compares false both ways and
+        // so ends as 0.
+        const double v = rgb[i] * 255 + 0.5 + 1e-9;
         ch[i] = v >= 255 ? 255 : v >= 0 ? std::uint8_t(std::floor(v)) : 0;
     }
     return RGBColor(ch[0], ch[1], ch[2]);

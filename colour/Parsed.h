@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "colour/Message.h"
+
 template <typename T>
 class Parsed
 {
@@ -16,21 +18,26 @@ public:
         p.value_ = std::move(value);
         return p;
     }
-    static Parsed Error(std::string message)
+    static Parsed Error(Message message)
     {
         Parsed p;
-        p.error_ = std::move(message);
+        p.error_ = message.English();
+        p.message_ = std::move(message);
         return p;
     }
+    static Parsed Error(std::string message) { return Error(Message(std::move(message))); }
 
     explicit operator bool() const { return value_.has_value(); }
     // Only when the reading succeeded.
     const T& value() const { return *value_; }
     // Empty when the reading succeeded.
     const std::string& error() const { return error_; }
+    // The same message as its pattern and values, for the user's language.
+    const Message& message() const { return message_; }
 
 private:
     Parsed() = default;
     std::optional<T> value_;
     std::string error_;
+    Message message_;
 };

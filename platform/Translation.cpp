@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "colour/Message.h"
+
 namespace translation {
 namespace {
 
@@ -119,6 +121,11 @@ QString Tr(const char* context, const char* source, const char* disambiguation, 
     if (n >= 0)
         text.replace(QStringLiteral("%n"), QString::number(n));
     return text;
+}
+
+std::string Said(const Message& message)
+{
+    return FillIn(Tr("Colour", message.Pattern().c_str()).toStdString(), message.Args());
 }
 
 } // namespace translation

@@ -16,6 +16,9 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <string>
+
+class Message;
 
 namespace translation {
 
@@ -43,5 +46,9 @@ QStringList Folders();
 // `source` of `context` in the language loaded, else `source` itself; %n
 // becomes `n` where n >= 0.
 QString Tr(const char* context, const char* source, const char* disambiguation = nullptr, int n = -1);
+
+// A message of the colour library in the language loaded, its values put in
+// byte for byte (they may quote what the user typed).
+std::string Said(const Message& message);
 
 } // namespace translation

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ScreenSource.h"
 #include "platform/Translation.h"
@@ -74,6 +75,36 @@ void TLoupe::SetBlockSize(int n)
     update();
 }
 
+void TLoupe::SetCellSize(int size)
+{
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < kZooms.size(); ++i)
+        if (std::abs(kZooms[i].cellSize - size) < std::abs(kZooms[nearest].cellSize - size))
+            nearest = i;
+    if (nearest == zoom_)
+        return;
+    zoom_ = nearest;
+    update();
+}
+
+bool TLoupe::ZoomIn()
+{
+    if (zoom_ + 1 >= kZooms.size())
+        return false;
+    ++zoom_;
+    update();
+    return true;
+}
+
+bool TLoupe::ZoomOut()
+{
+    if (zoom_ == 0)
+        return false;
+    --zoom_;
+    update();
+    return true;
+}
+
 int TLoupe::TextBarHeight() const { return std::max(fontMetrics().height(), 14) + 2 * kPad; }
 
 QSize TLoupe::SizeFor(const QString& text) const
@@ -90,8 +121,8 @@ QRect TLoupe::Magnifier() const { return QRect(1, 1, width() - 2, kCells * kCell
 QRect TLoupe::PointerCell() const
 {
     const QRect m = Magnifier();
-    return QRect(m.left() + (m.width() - kCellSize) / 2, m.top() + (m.height() - kCellSize) / 2, kCellSize,
-                 kCellSize);
+    const int cell = CellSize();
+    return QRect(m.left() + (m.width() - cell) / 2, m.top() + (m.height() - cell) / 2, cell, cell);
 }
 
 void TLoupe::Follow(QPoint pointer, TColor taken, const QString& text)
@@ -125,13 +156,13 @@ void TLoupe::paintEvent(QPaintEvent*)
     // The enlarged pixels: the pointer's in the middle cell.
     const QRect m = Magnifier();
     const QRect centre = PointerCell();
-    const int across = (centre.left() - m.left() + kCellSize - 1) / kCellSize;
-    const int down = (centre.top() - m.top() + kCellSize - 1) / kCellSize;
+    const int cell = CellSize();
+    const int across = (centre.left() - m.left() + cell - 1) / cell;
+    const int down = (centre.top() - m.top() + cell - 1) / cell;
     const QRect source(pointer_ - QPoint(across, down), QSize(2 * across + 1, 2 * down + 1));
     QImage cells(source.size(), QImage::Format_RGB32);
     QRegion nothing;
-    const QRect target(centre.topLeft() - QPoint(across * kCellSize, down * kCellSize),
-                       source.size() * kCellSize);
+    const QRect target(centre.topLeft() - QPoint(across * cell, down * cell), source.size() * cell);
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x) {
             const QPoint at = source.topLeft() + QPoint(x, y);
@@ -142,7 +173,7 @@ void TLoupe::paintEvent(QPaintEvent*)
                 cells.setPixel(x, y, snapshot_.pixel(at - origin_));
             } else {
                 cells.setPixel(x, y, kNothing.rgb());
-                nothing += QRect(target.topLeft() + QPoint(x, y) * kCellSize, QSize(kCellSize, kCellSize));
+                nothing += QRect(target.topLeft() + QPoint(x, y) * cell, QSize(cell, cell));
             }
         }
     p.save();
@@ -158,7 +189,7 @@ void TLoupe::paintEvent(QPaintEvent*)
     // The block the pick takes, outlined dark outside and light inside so
     // that it shows on any colour.
     const int half = blockSize_ / 2;
-    const QRect block(centre.topLeft() - QPoint(half, half) * kCellSize, QSize(blockSize_, blockSize_) * kCellSize);
+    const QRect block(centre.topLeft() - QPoint(half, half) * cell, QSize(blockSize_, blockSize_) * cell);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(block.adjusted(-1, -1, 0, 0));

@@ -64,6 +64,9 @@ bool TqvDeskPickerButton::ShowScreenForm()
     // The overlay may have been ended from outside (the button going away);
     // only a selection it made itself counts as a pick.
     const bool picked = form->Selected();
+    FShown = picked ? form->Snapshot() : QImage();
+    FShownOrigin = form->SnapshotOrigin();
+    FReleasedAt = at;
     form.reset();
     if (!self)
         return picked;

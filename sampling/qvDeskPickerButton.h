@@ -1,4 +1,6 @@
 #pragma once
+#include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -34,6 +36,12 @@ public:
     bool Picked() const { return FPicked; }
     // The overlay while it is open, otherwise null.
     TScreenForm* ScreenForm() const { return FScreenForm; }
+    // After a pick: where the button was let go (physical desktop pixels),
+    // and the picture the overlay showed then, its top-left pixel at
+    // ShownOrigin(); what the pick takes is read from it.
+    QPoint ReleasedAt() const { return FReleasedAt; }
+    const QImage& Shown() const { return FShown; }
+    QPoint ShownOrigin() const { return FShownOrigin; }
 
     // The button's own click event, raised before the overlay opens.
     TNotifyEvent OnClick;
@@ -61,4 +69,7 @@ private:
     TColor FPickedColor = clNone;
     bool FPicked = false;
     QPointer<TScreenForm> FScreenForm;
+    QPoint FReleasedAt;
+    QImage FShown;
+    QPoint FShownOrigin;
 };

@@ -56,6 +56,161 @@
     </message>
 </context>
 <context>
+    <name>Colour</name>
+    <message>
+        <source>%1: %2 is not a hex digit</source>
+        <translation>%1: %2 ist keine Hexadezimalziffer</translation>
+    </message>
+    <message>
+        <source>%1: a colour constant has 8 hex digits after &quot;$&quot;</source>
+        <translation>%1: eine Farbkonstante hat 8 Hexadezimalziffern nach &quot;$&quot;</translation>
+    </message>
+    <message>
+        <source>%1: not an RGB colour (its first two digits must be 00)</source>
+        <translation>%1: keine RGB-Farbe (die ersten beiden Ziffern müssen 00 sein)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number</source>
+        <translation>%1: %2 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1: write all three channels as whole numbers 0..255 or all as fractions 0..1</source>
+        <translation>%1: alle drei Kanäle als ganze Zahlen 0..255 oder alle als Bruchteile 0..1 schreiben</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside 0..255</source>
+        <translation>%1: %2 liegt außerhalb von 0..255</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside 0..1</source>
+        <translation>%1: %2 liegt außerhalb von 0..1</translation>
+    </message>
+    <message>
+        <source>%1: %2 takes three values</source>
+        <translation>%1: %2 nimmt drei Werte</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a hue (a number of degrees)</source>
+        <translation>%1: %2 ist kein Farbton (eine Zahl von Grad)</translation>
+    </message>
+    <message>
+        <source>%1: numbers too large</source>
+        <translation>%1: Zahlen zu groß</translation>
+    </message>
+    <message>
+        <source>%1: missing &quot;)&quot;</source>
+        <translation>%1: &quot;)&quot; fehlt</translation>
+    </message>
+    <message>
+        <source>%1: text after &quot;)&quot;</source>
+        <translation>%1: Text nach &quot;)&quot;</translation>
+    </message>
+    <message>
+        <source>%1: unexpected parenthesis</source>
+        <translation>%1: unerwartete Klammer</translation>
+    </message>
+    <message>
+        <source>%1: colour space %2 is not supported (only %3)</source>
+        <translation>%1: der Farbraum %2 wird nicht unterstützt (nur %3)</translation>
+    </message>
+    <message>
+        <source>%1: unknown function %2</source>
+        <translation>%1: unbekannte Funktion %2</translation>
+    </message>
+    <message>
+        <source>empty text: not a colour</source>
+        <translation>leerer Text: keine Farbe</translation>
+    </message>
+    <message>
+        <source>%1: &quot;~&quot; marks the name nearest to another colour, not this colour</source>
+        <translation>%1: &quot;~&quot; kennzeichnet den Namen, der einer anderen Farbe am nächsten liegt, nicht diese Farbe</translation>
+    </message>
+    <message>
+        <source>%1: a colour with alpha is not supported</source>
+        <translation>%1: eine Farbe mit Alpha wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>not a colour: %1</source>
+        <translation>keine Farbe: %1</translation>
+    </message>
+    <message>
+        <source>unknown placeholder {%1}</source>
+        <translation>unbekannter Platzhalter {%1}</translation>
+    </message>
+    <message>
+        <source>unknown format &quot;%1&quot;</source>
+        <translation>unbekanntes Format &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a single &quot;}&quot; (write &quot;}}&quot; for a brace)</source>
+        <translation>ein einzelnes &quot;}&quot; (für eine Klammer &quot;}}&quot; schreiben)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no closing &quot;}&quot; (write &quot;{{&quot; for a brace)</source>
+        <translation>&quot;%1&quot; hat kein schließendes &quot;}&quot; (für eine Klammer &quot;{{&quot; schreiben)</translation>
+    </message>
+    <message>
+        <source>red, green, blue 0..255</source>
+        <translation>Rot, Grün, Blau 0..255</translation>
+    </message>
+    <message>
+        <source>two upper-case hex digits</source>
+        <translation>zwei große Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>two lower-case hex digits</source>
+        <translation>zwei kleine Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>0..1 as the float format writes it</source>
+        <translation>0..1, wie das Format float es schreibt</translation>
+    </message>
+    <message>
+        <source>a whole format</source>
+        <translation>ein ganzes Format</translation>
+    </message>
+    <message>
+        <source>the numbers of %1</source>
+        <translation>die Zahlen von %1</translation>
+    </message>
+    <message>
+        <source>a brace</source>
+        <translation>eine Klammer</translation>
+    </message>
+    <message>
+        <source>%1: a hex colour has 3, 4, 6 or 8 digits after &quot;#&quot;</source>
+        <translation>%1: eine Hex-Farbe hat 3, 4, 6 oder 8 Ziffern nach &quot;#&quot;</translation>
+    </message>
+    <message>
+        <source>not a colour: %1 (three values, or four with alpha, are separated by commas)</source>
+        <translation>keine Farbe: %1 (drei Werte, oder vier mit Alpha, werden durch Kommas getrennt)</translation>
+    </message>
+    <message>
+        <source>%1: write all four values as whole numbers 0..255 or all as fractions 0..1</source>
+        <translation>%1: alle vier Werte als ganze Zahlen 0..255 oder alle als Bruchteile 0..1 schreiben</translation>
+    </message>
+    <message>
+        <source>%1: an alpha after &quot;/&quot; follows values separated by blanks, not commas</source>
+        <translation>%1: ein Alpha nach &quot;/&quot; folgt auf Werte, die durch Leerzeichen getrennt sind, nicht durch Kommas</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not an alpha (a number 0..1 or a percentage)</source>
+        <translation>%1: %2 ist kein Alpha (eine Zahl 0..1 oder ein Prozentwert)</translation>
+    </message>
+    <message>
+        <source>a colour with alpha has no CSS name but &quot;transparent&quot; (clear black)</source>
+        <translation>eine Farbe mit Alpha hat keinen CSS-Namen außer &quot;transparent&quot; (durchsichtiges Schwarz)</translation>
+    </message>
+    <message>
+        <source>the %1 format cannot write a colour with alpha</source>
+        <translation>das Format %1 kann keine Farbe mit Alpha schreiben</translation>
+    </message>
+    <message>
+        <source>alpha in the same ways (opaque: 255)</source>
+        <translation>Alpha auf dieselben Arten (deckend: 255)</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source> or </source>
@@ -183,35 +338,6 @@ mit Platzhaltern in geschweiften Klammern, etwa &quot;{r} {g} {b}&quot; oder
 </translation>
     </message>
     <message>
-        <source>--pick picks as the window&apos;s pick button does, without the window: on X11
-an overlay covers the monitors and a loupe beside the pointer shows what a
-click takes (the arrow keys move the pointer by one pixel, ten with Shift;
-Escape cancels); on Wayland desktops the desktop&apos;s own colour picker opens.
-The text goes to standard output; with --copy the clipboard keeps it after
-the command has ended, until something else is copied. Each pick is kept
-in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),
-one a line, at most %1, which --history writes newest first.
-</source>
-        <translation>--pick nimmt auf wie der Aufnahmeknopf des Fensters, ohne das Fenster: unter
-X11 deckt ein Overlay die Bildschirme ab, und eine Lupe neben dem Mauszeiger
-zeigt, was ein Klick aufnimmt (die Pfeiltasten bewegen den Mauszeiger um ein
-Pixel, mit Umschalt um zehn; Escape bricht ab); auf Wayland-Arbeitsumgebungen
-öffnet sich deren eigene Farbauswahl. Der Text geht auf die Standardausgabe;
-mit --copy behält die Zwischenablage ihn nach dem Ende des Befehls, bis etwas
-anderes kopiert wird. Jede Aufnahme wird in $XDG_STATE_HOME/tinquor/history
-(sonst ~/.local/state/tinquor/history) gespeichert, eine je Zeile, höchstens
-%1, die --history neueste zuerst ausgibt.
-</translation>
-    </message>
-    <message>
-        <source>--contrast writes the ratio with two decimals, rounded down, then the levels
-it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;.
-</source>
-        <translation>--contrast schreibt das Verhältnis mit zwei Nachkommastellen, abgerundet, dann
-die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;.
-</translation>
-    </message>
-    <message>
         <source>--convert skips blank lines; a line longer than %1 KiB is reported and skipped.
 A command whose standard output fails says so and stops.
 </source>
@@ -241,11 +367,55 @@ anderer Befehl nicht lesen oder schreiben konnte.
         <translation>  (nicht in beide Richtungen genau: eine Farbe ohne Namen erhält den nächsten, nach &quot;~&quot;)</translation>
     </message>
     <message>
+        <source>the background has alpha: the second colour must be opaque</source>
+        <translation>der Hintergrund hat Alpha: die zweite Farbe muss deckend sein</translation>
+    </message>
+    <message>
         <source>COLOUR is any text a format writes, #rgb, #rrggbb, r, g, b or a CSS colour
-name such as rebeccapurple, in any letter case.
+name such as rebeccapurple, in any letter case. A colour may have alpha:
+#rgba, #rrggbbaa, r, g, b, a, transparent, &quot;/ A&quot; in a CSS function or a
+fourth value in rgb() and hsl(). Every format writes it but delphi and
+name, which report such a colour as an error.
 </source>
         <translation>COLOUR ist jeder Text, den ein Format schreibt, #rgb, #rrggbb, r, g, b oder ein
-CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung.
+CSS-Farbname wie rebeccapurple, in beliebiger Groß- und Kleinschreibung. Eine
+Farbe kann Alpha haben: #rgba, #rrggbbaa, r, g, b, a, transparent, &quot;/ A&quot; in
+einer CSS-Funktion oder ein vierter Wert in rgb() und hsl(). Jedes Format
+schreibt es außer delphi und name, die eine solche Farbe als Fehler melden.
+</translation>
+    </message>
+    <message>
+        <source>--contrast writes the ratio with two decimals, rounded down, then the levels
+it passes, e.g. &quot;4.54 AA AA-large AAA-large&quot;. A translucent first colour
+(the text) is measured as it shows over the second, which must be opaque.
+</source>
+        <translation>--contrast schreibt das Verhältnis mit zwei Nachkommastellen, abgerundet, dann
+die erreichten Stufen, z. B. &quot;4.54 AA AA-large AAA-large&quot;. Eine durchscheinende
+erste Farbe (der Text) wird so gemessen, wie sie über der zweiten erscheint,
+die deckend sein muss.
+</translation>
+    </message>
+    <message>
+        <source>--pick picks as the window&apos;s pick button does, without the window: on X11
+an overlay covers the monitors and a loupe beside the pointer shows what a
+click takes (the arrow keys move the pointer by one pixel, ten with Shift;
+the wheel zooms the loupe; Escape cancels); on Wayland desktops the
+desktop&apos;s own colour picker opens.
+The text goes to standard output; with --copy the clipboard keeps it after
+the command has ended, until something else is copied. Each pick is kept
+in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),
+one a line, at most %1, which --history writes newest first.
+</source>
+        <translation>--pick nimmt auf wie der Aufnahmeknopf des Fensters, ohne das Fenster: unter
+X11 deckt ein Overlay die Bildschirme ab, und eine Lupe neben dem Mauszeiger
+zeigt, was ein Klick aufnimmt (die Pfeiltasten bewegen den Mauszeiger um ein
+Pixel, mit Umschalt um zehn; das Mausrad zoomt die Lupe; Escape bricht ab);
+auf Wayland-Arbeitsumgebungen öffnet sich deren eigene Farbauswahl. Der Text
+geht auf die Standardausgabe; mit --copy behält die Zwischenablage ihn nach
+dem Ende des Befehls, bis etwas anderes kopiert wird. Jede Aufnahme wird in
+$XDG_STATE_HOME/tinquor/history (sonst ~/.local/state/tinquor/history)
+gespeichert, eine je Zeile, höchstens %1, die --history neueste zuerst
+ausgibt.
 </translation>
     </message>
     <message>

@@ -109,9 +109,14 @@ TEST(CommandLine, ConvertsArgumentsAndLines)
          "tinquor: line 2: longer than 65536 bytes: skipped\n", 2},
         {"a line just at the cap is read", {"--convert"}, QByteArray(65530, ' ') + "#abc\r\n", "#AABBCC\n", "", 0},
         {"a bad argument", {"--convert", "#000", "#12", "--", "-1, 0, 0"}, {}, "#000000\n",
-         "tinquor: argument 2: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n"
+         "tinquor: argument 2: \"#12\": a hex colour has 3, 4, 6 or 8 digits after \"#\"\n"
          "tinquor: argument 3: \"-1, 0, 0\": \"-1\" is outside 0..255\n",
          2},
+        {"alpha kept by the formats that carry it", {"--convert", "--format", "rgb", "#2E8B5780", "transparent", "#2E8B57FF"},
+         {}, "rgb(46, 139, 87, 0.5)\nrgb(0, 0, 0, 0)\nrgb(46, 139, 87)\n", "", 0},
+        {"alpha a format cannot carry is an error, not dropped", {"--convert", "--format", "delphi"},
+         "#2E8B57\nrgb(46 139 87 / 0.5)\nred\n", "$00578B2E\nclRed\n",
+         "tinquor: line 2: the delphi format cannot write a colour with alpha\n", 2},
         {"no input at all", {"--convert"}, {}, "", "", 0},
         {"version", {"--version"}, {}, "tinquor " TINQUOR_VERSION "\n", "", 0},
     };
@@ -366,8 +371,14 @@ TEST(CommandLine, ContrastWritesTheRatioRoundedDownAndTheLevelsPassed)
         {{"--contrast", "255, 255, 255", "#fff"}, "1.00\n", "", 0},
         {{"--contrast", "clRed", "oklch(100% 0 0)"}, "3.99 AA-large\n", "", 0},
         {{"--contrast", "Navy", "white"}, "16.00 AA AA-large AAA AAA-large\n", "", 0},
-        {{"--contrast", "#12", "#fff"}, "", "tinquor: argument 1: \"#12\": a hex colour has 3 or 6 digits after \"#\"\n", 2},
+        {{"--contrast", "#12", "#fff"}, "", "tinquor: argument 1: \"#12\": a hex colour has 3, 4, 6 or 8 digits after \"#\"\n", 2},
         {{"--contrast", "#fff", "navy-ish"}, "", "tinquor: argument 2: not a colour: \"navy-ish\"\n", 2},
+        // Translucent text is measured as it shows over the background.
+        {{"--contrast", "#00000080", "#fff"}, "4.00 AA-large\n", "", 0},
+        {{"--contrast", "rgb(255 0 0 / 50%)", "white"}, "2.44\n", "", 0},
+        {{"--contrast", "transparent", "#fff"}, "1.00\n", "", 0},
+        {{"--contrast", "#000", "#ffffff80"}, "",
+         "tinquor: argument 2: the background has alpha: the second colour must be opaque\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

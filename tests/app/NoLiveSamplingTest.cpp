@@ -2,6 +2,8 @@
 // so, shows no colour it did not read, and picks through the desktop's own
 // picker where the desktop has one.
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include "app/Controls.h"
 #include "app/Readouts.h"
+#include "platform/PickHistory.h"
 #include "pickers/HColorPicker.h"
 #include "pickers/HSLRingPicker.h"
 #include "pickers/HexaColorPicker.h"
@@ -452,6 +455,62 @@ TEST_F(ScreenCastTest, WhileAnAgreedCastShowsNothingTheWindowRepaintsForAWhile)
     EXPECT_GE(ticks(16), 1) << "agreed, no picture yet";
     ticks(400);
     EXPECT_EQ(ticks(16), 0) << "given up after a while";
+}
+
+// On a screen cast the pointer the ticks read lags behind the real one: a
+// click made at once after the overlay opens, just after the pointer jumped
+// from one colour to another, takes the colour the overlay showed where the
+// button was let go, never the last tick's.
+TEST_F(ScreenCastTest, APickTakesTheColourWhereTheButtonWasLetGo)
+{
+    // Red on the left, blue on the right; the cast still puts the pointer
+    // on the red.
+    QImage& img = cast_->Image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, x < 512 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    TMainForm& f = Asked();
+    cast_->Answer(true);
+    cast_->Stand(LiveState::Live);
+    f.PickTmrTimer();
+    ASSERT_EQ(f.MagPnl->Color(), RGBColor(255, 0, 0));
+    QElapsedTimer sinceOpened;
+    qint64 releasedAfter = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm();
+        if (!overlay || !overlay->isVisible() || releasedAfter >= 0)
+            return;
+        if (!sinceOpened.isValid())
+            sinceOpened.start();
+        // A tick on the lagging pointer, then the release on the blue.
+        f.PickTmrTimer();
+        EXPECT_EQ(f.HexOutEdit->text(), "#FF0000") << "the tick still reads the red";
+        const QPoint at(800, 300);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(overlay->mapToGlobal(at)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        releasedAfter = sinceOpened.elapsed();
+        QApplication::sendEvent(overlay, &up);
+    });
+    poll.start(1);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (TScreenForm* overlay = f.qvDeskPickerButton1->ScreenForm())
+            overlay->reject();
+    });
+    watchdog.start(5000);
+    f.suiButton1->click();
+    f.suiButton1MouseUp(Qt::LeftButton);
+    ASSERT_GE(releasedAfter, 0) << "the overlay never came up";
+    EXPECT_LT(releasedAfter, 100);
+    EXPECT_TRUE(f.qvDeskPickerButton1->Picked());
+    EXPECT_EQ(f.HexOutEdit->text(), "#0000FF");
+    std::vector<history::Pick> kept;
+    ASSERT_TRUE(history::PickHistory().Read(kept));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.front().colour, RGBColor(0, 0, 255));
+    EXPECT_EQ(kept.front().how, platform::PickOrigin::Cast);
 }
 
 TEST_F(ScreenCastTest, ClosingTheWindowEndsAPickUnderWay)

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "app/PickCommand.h"
+#include "app/Readouts.h"
 #include "app/Settings.h"
 #include "sampling/Loupe.h"
 #include "sampling/ScreenWin.h"
@@ -165,6 +167,49 @@ TEST_F(PickCommandTest, EscapeCancels)
     EXPECT_FALSE(outcome.Picked());
     EXPECT_EQ(outcome.kind, Kind::Cancelled);
     EXPECT_TRUE(outcome.message.isEmpty());
+}
+
+// The wheel zooms the loupe in steps, from a wide view to pixels large
+// enough to count, stopping at either end, and the pointer's pixel stays in
+// the middle cell; the zoom left is where the next pick starts, even after
+// a cancel.
+TEST_F(PickCommandTest, TheWheelZoomsTheLoupeAndTheNextPickKeepsTheZoom)
+{
+    for (int x = 299; x <= 301; ++x)
+        SetPixel(x, 200, x == 300 ? RGBColor(10, 200, 30) : RGBColor(240, 20, 200));
+    auto wheel = [](TScreenForm& form, int delta) {
+        QWheelEvent e(QPointF(300, 200), QPointF(form.mapToGlobal(QPoint(300, 200))), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&form, &e);
+    };
+    auto cancel = [](TScreenForm& form) {
+        int key = Qt::Key_Escape;
+        form.FormKeyDown(key, Qt::NoModifier);
+    };
+    std::vector<int> sizes;
+    PickWhile(SamplingMethod::SinglePixel, [&](TScreenForm& form, TLoupe& loupe) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), QPointF(form.mapToGlobal(QPoint(300, 200))),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &move);
+        sizes.push_back(loupe.CellSize());
+        for (int delta : {-120, -120, -120, 120, 120, 120, 120, 120, 120}) {
+            wheel(form, delta);
+            sizes.push_back(loupe.CellSize());
+            const QImage shown = loupe.grab().toImage();
+            const QRect middle = loupe.PointerCell();
+            EXPECT_EQ(middle.size(), QSize(loupe.CellSize(), loupe.CellSize()));
+            EXPECT_EQ(shown.pixel(middle.center()), qRgb(10, 200, 30)) << "at " << loupe.CellSize();
+            EXPECT_EQ(shown.pixel(middle.center() + QPoint(loupe.CellSize(), 0)), qRgb(240, 20, 200));
+        }
+        cancel(form);
+    });
+    EXPECT_EQ(sizes, (std::vector<int>{9, 5, 3, 3, 5, 9, 15, 27, 27, 27}));
+    int atStart = 0;
+    PickWhile(SamplingMethod::SinglePixel, [&](TScreenForm& form, TLoupe& loupe) {
+        atStart = loupe.CellSize();
+        cancel(form);
+    });
+    EXPECT_EQ(atStart, 27);
 }
 
 TEST_F(PickCommandTest, OnAWaylandDesktopTheDesktopsPickerAnswers)

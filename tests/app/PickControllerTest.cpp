@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ const char* Word(Kind k)
 
 std::string Hex(TColor c) { return FormatColor(c, ColorFormat::Hex); }
 
+const TColor kBefore = RGBColor(1, 2, 3);
+// What the last tick read, and what the overlay showed where the button
+// was let go: on a screen cast the tick's pointer lags behind.
+const TColor kClicked = RGBColor(200, 100, 50);
+const TColor kReleased = RGBColor(0x12, 0x34, 0x56);
+
 // The screen, the desktop's picker, the model, the live source and the
 // controller, with everything they tell written to one log.
 struct Rig {
@@ -89,7 +96,7 @@ struct Rig {
                 Log("overlay");
                 if (duringOverlay)
                     duringOverlay();
-                return overlayChooses;
+                return overlayTakes;
             });
         QObject::connect(live.get(), &TLiveSource::StateChanged, [this](TLiveSource::State s) {
             Log(std::string("state:") + Word(s) + (live->Reason().isEmpty() ? "" : "(" + live->Reason().toStdString() + ")"));
@@ -137,7 +144,7 @@ struct Rig {
     std::unique_ptr<TPickController> pick;
     std::vector<std::string> log;
     std::function<void()> duringOverlay;
-    bool overlayChooses = true;
+    std::optional<TColor> overlayTakes = kReleased; // nothing: cancelled
 };
 
 struct Step {
@@ -163,9 +170,6 @@ void RunRow(const Row& row)
         EXPECT_EQ(rig.Told(), step.told);
     }
 }
-
-const TColor kBefore = RGBColor(1, 2, 3);
-const TColor kClicked = RGBColor(200, 100, 50);
 
 // The overlay's ticks write what the pointer is over.
 void FollowDuringOverlay(Rig& r)
@@ -247,23 +251,24 @@ TEST(LiveSourceTransitions, EachDesktopAndEachAnswer)
 TEST(PickControllerTransitions, EveryWayAPickBeginsAndEnds)
 {
     const Row rows[] = {
-        {"clicked on the overlay: the last tick's colour is taken, kept once, and the mouse-up settles it",
+        {"clicked on the overlay: the colour where the button was let go is taken, not the last tick's, kept once, "
+         "and the mouse-up settles it",
          Rig::Screen::Direct,
          false,
          {{"ready", FollowDuringOverlay, ""},
           {"press", [](Rig& r) { r.pick->Press(true); },
-           "began:overlay hold captured release overlay ended:picked/overlay #c86432 kept #c86432/overlay"},
+           "began:overlay hold captured release overlay ended:picked/overlay #123456 kept #123456/overlay"},
           {"still under way until the mouse-up", [](Rig& r) { EXPECT_TRUE(r.pick->UnderWay()); }, ""},
           {"mouse-up", [](Rig& r) { r.pick->ButtonReleased(); }, "settled"},
           {"the editor keeps the pick", [](Rig& r) {
                r.pick->Follow(RGBColor(9, 9, 9));
-               EXPECT_EQ(r.model.Editor(), kClicked);
+               EXPECT_EQ(r.model.Editor(), kReleased);
                EXPECT_FALSE(r.pick->UnderWay());
            }, ""}}},
         {"cancelled with a click: the editor gets its colour back, and that click's mouse-up does nothing",
          Rig::Screen::Direct,
          false,
-         {{"ready", [](Rig& r) { FollowDuringOverlay(r); r.overlayChooses = false; }, ""},
+         {{"ready", [](Rig& r) { FollowDuringOverlay(r); r.overlayTakes.reset(); }, ""},
           {"press", [](Rig& r) { r.pick->Press(true); },
            "began:overlay hold captured release overlay ended:cancelled/overlay"},
           {"restored", [](Rig& r) { EXPECT_EQ(r.model.Editor(), kBefore); EXPECT_FALSE(r.pick->UnderWay()); }, ""},
@@ -272,7 +277,7 @@ TEST(PickControllerTransitions, EveryWayAPickBeginsAndEnds)
         {"cancelled from the keyboard: no mouse-up follows, and the next one is not swallowed",
          Rig::Screen::Direct,
          false,
-         {{"ready", [](Rig& r) { FollowDuringOverlay(r); r.overlayChooses = false; }, ""},
+         {{"ready", [](Rig& r) { FollowDuringOverlay(r); r.overlayTakes.reset(); }, ""},
           {"press", [](Rig& r) { r.pick->Press(false); },
            "began:overlay hold captured release overlay ended:cancelled/overlay"},
           {"a later mouse-up", [](Rig& r) { r.pick->ButtonReleased(); }, "settled"}}},
@@ -281,7 +286,7 @@ TEST(PickControllerTransitions, EveryWayAPickBeginsAndEnds)
          false,
          {{"ready", FollowDuringOverlay, ""},
           {"press", [](Rig& r) { r.pick->Press(false); },
-           "began:overlay hold captured release overlay ended:picked/overlay #c86432 kept #c86432/overlay"},
+           "began:overlay hold captured release overlay ended:picked/overlay #123456 kept #123456/overlay"},
           {"the editor still follows", [](Rig& r) {
                r.pick->Follow(RGBColor(9, 9, 9));
                EXPECT_EQ(r.model.Editor(), RGBColor(9, 9, 9));
@@ -299,7 +304,7 @@ TEST(PickControllerTransitions, EveryWayAPickBeginsAndEnds)
          true,
          {{"live", [](Rig& r) { r.Tick(LiveState::Live); FollowDuringOverlay(r); }, ""},
           {"press", [](Rig& r) { r.pick->Press(true); },
-           "began:cast hold captured release overlay ended:picked/cast #c86432 kept #c86432/cast"}}},
+           "began:cast hold captured release overlay ended:picked/cast #123456 kept #123456/cast"}}},
         {"through the desktop's picker: taken, cancelled, failed",
          Rig::Screen::None,
          true,

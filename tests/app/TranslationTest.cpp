@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/About.h"
+#include "app/CustomFormatDialog.h"
 #include "app/HistoryWindow.h"
 #include "app/HuelarkOpt.h"
 #include "platform/Translation.h"
@@ -123,6 +124,19 @@ TEST_F(TranslationTest, GermanTextsFitTheFixedLayouts)
     EXPECT_LE(form.GroupBox1->fontMetrics().horizontalAdvance(form.GroupBox1->title()), form.GroupBox1->width() - 16);
 }
 
+// The Custom Format dialog shows the colour library's reason and the
+// placeholders' meanings in German.
+TEST_F(TranslationTest, TheCustomFormatDialogSaysTheTemplatesFaultInGerman)
+{
+    ASSERT_TRUE(translation::Load(QLocale(QLocale::German, QLocale::Germany)));
+    TCustomFormatDialog d(RGBColor(46, 139, 87), QStringLiteral("{r} {q}"));
+    EXPECT_EQ(d.ExampleLbl->text(), QStringLiteral("unbekannter Platzhalter {q}"));
+    QStringList labels;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.join('\n').contains(QStringLiteral("zwei große Hexadezimalziffern"))) << labels.join('\n').toStdString();
+}
+
 struct Outcome {
     int status = -1;
     QString out, err;
@@ -222,6 +236,47 @@ TEST(TranslationCommands, TheHistorysAndTheFileSystemsReasonsSpeakTheLocalesLang
         EXPECT_EQ(history.status, 1);
         EXPECT_EQ(history.out, QString());
         EXPECT_EQ(history.err.toStdString(), c.said.toStdString());
+    }
+}
+
+// The colour library's own reasons and the template placeholders' meanings
+// are in the locale's language too, with what the user typed put in as it
+// was (a "%1" in it is not filled, a control byte stays escaped).
+TEST(TranslationCommands, TheColourLibrarysMessagesSpeakTheLocalesLanguage)
+{
+    const QStringList args{"--convert", "x%1y", "#1234567", "\x1b[31m", "rgb(1 2 3 4)"};
+    const struct {
+        const char* name;
+        QList<QPair<QString, QString>> locale;
+        const char* convert;
+        const char* placeholder;
+        const char* helpLine;
+    } cases[] = {
+        {"LANG German", {{"LANG", "de_DE.UTF-8"}},
+         "tinquor: Argument 1: keine Farbe: \"x%1y\"\n"
+         "tinquor: Argument 2: \"#1234567\": eine Hex-Farbe hat 3, 4, 6 oder 8 Ziffern nach \"#\"\n"
+         "tinquor: Argument 3: keine Farbe: \"\\x1b[31m\"\n"
+         "tinquor: Argument 4: \"rgb(1 2 3 4)\": rgb nimmt drei Werte\n",
+         "tinquor: --format: unbekannter Platzhalter {q}\n",
+         "  {hsl.h} {hsl.s} {hsl.l}        die Zahlen von hsl\n"},
+        {"LANG=C", {{"LANG", "C"}},
+         "tinquor: argument 1: not a colour: \"x%1y\"\n"
+         "tinquor: argument 2: \"#1234567\": a hex colour has 3, 4, 6 or 8 digits after \"#\"\n"
+         "tinquor: argument 3: not a colour: \"\\x1b[31m\"\n"
+         "tinquor: argument 4: \"rgb(1 2 3 4)\": rgb takes three values\n",
+         "tinquor: --format: unknown placeholder {q}\n",
+         "  {hsl.h} {hsl.s} {hsl.l}        the numbers of hsl\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome convert = RunIn(c.locale, args);
+        EXPECT_EQ(convert.status, 2);
+        EXPECT_EQ(convert.err.toStdString(), c.convert);
+        const Outcome placeholder = RunIn(c.locale, {"--convert", "--format", "{r} {q}", "red"});
+        EXPECT_EQ(placeholder.status, 2);
+        EXPECT_TRUE(placeholder.err.startsWith(QString::fromUtf8(c.placeholder))) << placeholder.err.toStdString();
+        const Outcome help = RunIn(c.locale, {"--help"});
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(c.helpLine))) << help.out.toStdString();
     }
 }
 

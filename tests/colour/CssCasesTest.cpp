@@ -105,4 +105,51 @@ TEST(CssCases, NameFormatWritesTheNameOrTheNearestOne)
         EXPECT_EQ(FormatColor(ColourOf(r.fields[0] + "FF"), ColorFormat::Name), "~" + r.fields[1]) << r.fields[0];
 }
 
+AlphaColor AlphaColourOf(const std::string& rrggbbaa)
+{
+    return {ColourOf(rrggbbaa), std::uint8_t(AlphaOf(rrggbbaa))};
+}
+
+std::string Hex(const AlphaColor& c)
+{
+    std::string s;
+    AppendColor(s, AlphaColor{c.colour, 0x80}, ColorFormat::Html); // #RRGGBB80
+    s.resize(7);
+    return s + "/" + std::to_string(c.alpha);
+}
+
+// Texts with alpha and names (transparent among them), in CSS's spellings:
+// the colour and alpha CSS reads from each.
+TEST(CssCases, TextsReadAsCssReadsThemAlphaIncluded)
+{
+    std::vector<Row> rows = Rows("read");
+    ASSERT_FALSE(rows.empty());
+    for (const Row& r : Rows("name"))
+        rows.push_back({"name", {r.fields[0], r.fields[1]}});
+    for (const Row& r : rows) {
+        const Parsed<AlphaColor> c = ReadAlphaColor(r.fields[0]);
+        ASSERT_TRUE(c) << r.fields[0] << ": " << c.error();
+        EXPECT_EQ(Hex(c.value()), Hex(AlphaColourOf(r.fields[1]))) << r.fields[0];
+    }
+}
+
+// Each format writes a translucent colour as the text of the table, and CSS
+// reads that text back as the same colour and alpha.
+TEST(CssCases, FormatsWriteAlphaAsCssReadsIt)
+{
+    const std::vector<Row> rows = Rows("write");
+    ASSERT_FALSE(rows.empty());
+    for (const Row& r : rows) {
+        const ColorFormatInfo* f = FormatNamed(r.fields[0]);
+        ASSERT_NE(f, nullptr) << r.fields[0];
+        const AlphaColor colour = AlphaColourOf(r.fields[2]);
+        std::string text;
+        ASSERT_TRUE(AppendColor(text, colour, f->format)) << r.fields[1];
+        EXPECT_EQ(text, r.fields[1]);
+        const Parsed<AlphaColor> back = ReadAlphaColor(r.fields[1]);
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(Hex(back.value()), Hex(colour)) << r.fields[1];
+    }
+}
+
 } // namespace

@@ -173,6 +173,48 @@ INSTANTIATE_TEST_SUITE_P(Formats, FewestDecimals, ::testing::ValuesIn(FieldsWith
                                     std::to_string(info.param.field);
                          });
 
+// Every alpha 0..255 written by every format that carries alpha reads back
+// to itself, the colour with it, for colours spread over the whole cube; an
+// opaque colour is written as without alpha; a format that cannot carry the
+// alpha writes nothing and says so.
+TEST(EveryAlpha, ReadsBackToItselfThroughEveryFormat)
+{
+    std::vector<TColor> colours = {clBlack, clWhite, RGBColor(46, 139, 87), RGBColor(255, 0, 0)};
+    for (TColor c = 12345; c <= 0xFFFFFF; c += 262147)
+        colours.push_back(c);
+    for (const ColorFormatInfo& info : ColorFormats()) {
+        SCOPED_TRACE(std::string(info.name));
+        long failures = 0;
+        for (const TColor c : colours) {
+            std::string opaque, written;
+            AppendColor(opaque, c, info.format);
+            ASSERT_TRUE(AppendColor(written, AlphaColor{c, 255}, info.format));
+            EXPECT_EQ(written, opaque);
+            for (int alpha = 0; alpha < 255; ++alpha) {
+                const AlphaColor colour{c, std::uint8_t(alpha)};
+                std::string text = "unchanged";
+                const bool carried = AppendColor(text, colour, info.format);
+                const bool carries = info.alpha != AlphaStyle::None &&
+                                     (info.alpha != AlphaStyle::Name || (c == clBlack && alpha == 0));
+                EXPECT_EQ(carried, carries) << text;
+                if (!carried) {
+                    EXPECT_EQ(text, "unchanged");
+                    continue;
+                }
+                text.erase(0, 9);
+                const Parsed<AlphaColor> back = ReadAlphaColor(text);
+                if (!back || back.value() != colour) {
+                    if (failures++ < 5)
+                        ADD_FAILURE() << "\"" << text << "\" reads back as "
+                                      << (back ? std::to_string(back.value().alpha) : back.error()) << ", not alpha "
+                                      << alpha << " of 0x" << std::hex << c;
+                }
+            }
+        }
+        EXPECT_EQ(failures, 0);
+    }
+}
+
 TEST(NegativeZeroCheck, TellsMinusZeroFromNegativeNumbers)
 {
     EXPECT_TRUE(HasNegativeZero("lab(0% -0 5)"));

@@ -158,7 +158,7 @@ TEST(ReadColor, OtherSpellingsOfTheSameColours)
     }
 }
 
-TEST(ReadColor, ErrorsSayWhatIsWrong)
+TEST(ReadAlphaColor, ErrorsSayWhatIsWrong)
 {
     const ReadCase cases[] = {
         {"", 0, "empty text: not a colour"},
@@ -167,28 +167,40 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"a\x1b[2Jb\rc", 0, "not a colour: \"a\\x1b[2Jb\\x0dc\""},
         {"sea-green", 0, "not a colour: \"sea-green\""},
         {"~seagreen", 0, "\"~seagreen\": \"~\" marks the name nearest to another colour, not this colour"},
-        {"transparent", 0, "\"transparent\": a colour with alpha is not supported"},
-        {"#12345", 0, "\"#12345\": a hex colour has 3 or 6 digits after \"#\""},
+        {"#12345", 0, "\"#12345\": a hex colour has 3, 4, 6 or 8 digits after \"#\""},
+        {"#1234567", 0, "\"#1234567\": a hex colour has 3, 4, 6 or 8 digits after \"#\""},
         {"#12G456", 0, "\"#12G456\": \"G\" is not a hex digit"},
-        {"#", 0, "\"#\": a hex colour has 3 or 6 digits after \"#\""},
+        {"#", 0, "\"#\": a hex colour has 3, 4, 6 or 8 digits after \"#\""},
         {"$0000FF", 0, "\"$0000FF\": a colour constant has 8 hex digits after \"$\""},
         {"$01000000", 0, "\"$01000000\": not an RGB colour (its first two digits must be 00)"},
-        {"1, 2", 0, "not a colour: \"1, 2\" (three values are separated by commas)"},
-        {"1 2 3", 0, "not a colour: \"1 2 3\" (three values are separated by commas)"},
-        {"1, 2, 3, 4", 0, "not a colour: \"1, 2, 3, 4\" (three values are separated by commas)"},
-        {"1,,2", 0, "not a colour: \"1,,2\" (three values are separated by commas)"},
+        {"1, 2", 0, "not a colour: \"1, 2\" (three values, or four with alpha, are separated by commas)"},
+        {"1 2 3", 0, "not a colour: \"1 2 3\" (three values, or four with alpha, are separated by commas)"},
+        {"1, 2, 3, 4, 5", 0, "not a colour: \"1, 2, 3, 4, 5\" (three values, or four with alpha, are separated by commas)"},
+        {"1,,2", 0, "not a colour: \"1,,2\" (three values, or four with alpha, are separated by commas)"},
+        {"1, 2, 3, 256", 0, "\"1, 2, 3, 256\": \"256\" is outside 0..255"},
+        {"0.1, 0.2, 0.3, 1.5", 0, "\"0.1, 0.2, 0.3, 1.5\": \"1.5\" is outside 0..1"},
+        {"1, 2, 3, 0.5", 0, "\"1, 2, 3, 0.5\": write all four values as whole numbers 0..255 or all as fractions 0..1"},
         {"256, 0, 0", 0, "\"256, 0, 0\": \"256\" is outside 0..255"},
         {"-1, 0, 0", 0, "\"-1, 0, 0\": \"-1\" is outside 0..255"},
         {"1.5, 0.0, 0.0", 0, "\"1.5, 0.0, 0.0\": \"1.5\" is outside 0..1"},
         {"1, 0.5, 0", 0, "\"1, 0.5, 0\": write all three channels as whole numbers 0..255 or all as fractions 0..1"},
         {"1, x, 0", 0, "\"1, x, 0\": \"x\" is not a number"},
         {"rgb(1, 2)", 0, "\"rgb(1, 2)\": rgb takes three values"},
-        {"rgb(1 2 3 / 0.5)", 0, "\"rgb(1 2 3 / 0.5)\": an alpha value (after \"/\") is not supported"},
+        {"rgb(1 2 3 / x)", 0, "\"rgb(1 2 3 / x)\": \"x\" is not an alpha (a number 0..1 or a percentage)"},
+        {"rgb(1 2 3 /)", 0, "\"rgb(1 2 3 /)\": \"\" is not an alpha (a number 0..1 or a percentage)"},
+        {"rgb(1 2 3 / 0.5 / 1)", 0, "\"rgb(1 2 3 / 0.5 / 1)\": \"0.5 / 1\" is not an alpha (a number 0..1 or a percentage)"},
+        {"rgb(1, 2, 3 / 0.5)", 0, "\"rgb(1, 2, 3 / 0.5)\": an alpha after \"/\" follows values separated by blanks, not commas"},
+        {"rgb(1 2 3 0.5)", 0, "\"rgb(1 2 3 0.5)\": rgb takes three values"},
+        {"rgb(1, 2, 3, 0.5, 1)", 0, "\"rgb(1, 2, 3, 0.5, 1)\": rgb takes three values"},
+        {"rgb(1, 2, 3, 0.5 / 1)", 0, "\"rgb(1, 2, 3, 0.5 / 1)\": an alpha after \"/\" follows values separated by blanks, not commas"},
+        {"hwb(1, 2%, 3%, 0.5)", 0, "\"hwb(1, 2%, 3%, 0.5)\": hwb takes three values"},
+        {"lab(50% 1 2 / 0.5 0.5)", 0, "\"lab(50% 1 2 / 0.5 0.5)\": \"0.5 0.5\" is not an alpha (a number 0..1 or a percentage)"},
         {"rgb(1 2 3", 0, "\"rgb(1 2 3\": missing \")\""},
         {"rgb(1 2 3) x", 0, "\"rgb(1 2 3) x\": text after \")\""},
         {"rgb(a, 2, 3)", 0, "\"rgb(a, 2, 3)\": \"a\" is not a number"},
         {"rgb(inf, 2, 3)", 0, "\"rgb(inf, 2, 3)\": \"inf\" is not a number"},
-        {"rgba(1, 2, 3)", 0, "\"rgba(1, 2, 3)\": unknown function \"rgba()\""},
+        {"rgbaa(1, 2, 3)", 0, "\"rgbaa(1, 2, 3)\": unknown function \"rgbaa()\""},
+        {"hwba(1 2% 3%)", 0, "\"hwba(1 2% 3%)\": unknown function \"hwba()\""},
         {"hsl(10%, 50%, 50%)", 0, "\"hsl(10%, 50%, 50%)\": \"10%\" is not a hue (a number of degrees)"},
         {"lab(50% 1e400 0)", 0, "\"lab(50% 1e400 0)\": \"1e400\" is not a number"},
         {"color(srgb 1 1 1)", 0, "\"color(srgb 1 1 1)\": colour space \"srgb\" is not supported (only display-p3)"},
@@ -198,15 +210,32 @@ TEST(ReadColor, ErrorsSayWhatIsWrong)
         {"oklch(0.5 0.1 1e307turn)", 0, "\"oklch(0.5 0.1 1e307turn)\": numbers too large"},
         // Cut short at a whole character: the "é" past the cut goes whole.
         {"012345678901234567890123456789012345678\xC3\xA9", 0,
-         "not a colour: \"012345678901234567890123456789012345678...\" (three values are separated by commas)"},
+         "not a colour: \"012345678901234567890123456789012345678...\" (three values, or four with alpha, are separated by commas)"},
         {"0123456789012345678901234567890123456789xyz", 0,
-         "not a colour: \"0123456789012345678901234567890123456789...\" (three values are separated by commas)"},
+         "not a colour: \"0123456789012345678901234567890123456789...\" (three values, or four with alpha, are separated by commas)"},
     };
     for (const ReadCase& c : cases) {
-        const Parsed<TColor> r = ReadColor(c.text);
+        const Parsed<AlphaColor> r = ReadAlphaColor(c.text);
         EXPECT_FALSE(r) << c.text;
         EXPECT_EQ(r.error(), c.error) << c.text;
     }
+}
+
+// The reader of opaque colours takes an opaque colour in any spelling and
+// turns down one with alpha, saying so.
+TEST(ReadColor, TakesOpaqueColoursOnly)
+{
+    for (const char* opaque : {"#2E8B57FF", "rgb(46 139 87 / 1)", "rgba(46, 139, 87, 100%)", "46, 139, 87, 255"}) {
+        const Parsed<TColor> r = ReadColor(opaque);
+        ASSERT_TRUE(r) << opaque << ": " << r.error();
+        EXPECT_EQ(r.value(), RGBColor(46, 139, 87)) << opaque;
+    }
+    for (const char* translucent : {"transparent", " #2E8B57FE ", "hsl(0 0% 0% / 0.99)"}) {
+        const Parsed<TColor> r = ReadColor(translucent);
+        EXPECT_FALSE(r) << translucent;
+        EXPECT_NE(r.error().find("a colour with alpha is not supported"), std::string::npos) << r.error();
+    }
+    EXPECT_EQ(ReadColor("bogus").error(), "not a colour: \"bogus\"");
 }
 
 TEST(Templates, PlaceholdersWriteTheirParts)
@@ -241,6 +270,42 @@ TEST(Templates, PlaceholdersWriteTheirParts)
         const Parsed<ColorWriter> w = ColorWriter::Parse(c.format);
         ASSERT_TRUE(w) << c.format << ": " << w.error();
         EXPECT_EQ(w.value().Write(c.colour), c.text) << c.format;
+    }
+}
+
+// The alpha placeholders, and whole formats in a template, carry a colour's
+// alpha; a whole format that cannot leaves the template unwritten, saying
+// why.
+TEST(Templates, AlphaPlaceholdersAndFormatsCarryAlpha)
+{
+    const TColor sea = RGBColor(46, 139, 87);
+    const struct {
+        const char* format;
+        AlphaColor colour;
+        const char* text; // nothing written: null
+        const char* why;
+    } cases[] = {
+        {"{r},{g},{b},{a}", {sea, 128}, "46,139,87,128", ""},
+        {"#{RX}{GX}{BX}{AX}/{ax}", {sea, 0xAB}, "#2E8B57AB/ab", ""},
+        {"{af}", {sea, 128}, "0.5", ""},
+        {"{af}", {sea, 200}, "0.784", ""},
+        {"{af} {a} {AX}", {sea, 255}, "1.0 255 FF", ""},
+        {"{af}", {sea, 0}, "0.0", ""},
+        {"{html} {rgb} {oklch}", {sea, 128}, "#2E8B5780 rgb(46, 139, 87, 0.5) oklch(56.85% 0.11871 154.95 / 0.5)", ""},
+        {"{delphi}", {sea, 255}, "$00578B2E", ""},
+        {"x{delphi}", {sea, 128}, nullptr, "the delphi format cannot write a colour with alpha"},
+        {"{r} {name}", {sea, 128}, nullptr, "a colour with alpha has no CSS name but \"transparent\" (clear black)"},
+        {"{name}", {clBlack, 0}, "transparent", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const Parsed<ColorWriter> w = ColorWriter::Parse(c.format);
+        ASSERT_TRUE(w) << w.error();
+        std::string out = "<";
+        Message why;
+        EXPECT_EQ(w.value().Append(out, c.colour, &why), c.text != nullptr);
+        EXPECT_EQ(out, std::string("<") + (c.text ? c.text : ""));
+        EXPECT_EQ(why.English(), c.why);
     }
 }
 

@@ -8,7 +8,8 @@ hand and eyes and the program named by TINQUOR_EXE:
   each exactly;
 - a pick of each block: the pick button, a click on the block; the editor's
   gradient bars run through the block's colour and the copy commands put its
-  readouts on the clipboard;
+  readouts on the clipboard; a click made at once after the overlay opens,
+  or after the pointer jumps to another block, picks the block clicked;
 - a cancelled pick: Escape gives the editor its colour back, and the swatch
   goes on following;
 - sharing ended from the top bar: the swatch shows no colour of the desktop
@@ -340,6 +341,22 @@ def main():
                            ("Copy HTML", f"#{colour}")):
             got = copied(tool, program, item)
             check(got == text, f"after a pick of #{colour}, {item} copied {got!r}, not {text!r}")
+
+    # Clicks made at once: right after the overlay opens, and right after a
+    # jump from one block to another, before the cast's pictures have the
+    # pointer there. Each picks the block clicked; the last spot's, so the
+    # editor ends as the picks above left it.
+    last_spot = spot_list[-1]
+    for jump in (False, True):
+        start_pick(tool, program)
+        if jump:
+            point_during_pick(tool, program, spot_list[0])
+        tool(f"move {last_spot[0]} {last_spot[1]}")
+        tool("click")
+        wait_until(lambda: not overlay_up())
+        got = copied(tool, program, "Copy HTML")
+        when = "right after a jump" if jump else "right after the overlay opened"
+        check(got == f"#{last_spot[2]}", f"a click made {when} picked {got!r}, not #{last_spot[2]}")
 
     if scale:
         program.stop()

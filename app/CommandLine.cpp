@@ -493,7 +493,7 @@ int RunPalette(const Invocation& inv)
             return UsageError("--palette: " + S(why));
         const Parsed<TColor> colour = ReadColor(*colourText);
         if (!colour) {
-            Error("--add: " + colour.error());
+            Error("--add: " + translation::Said(colour.message()));
             return kUsage;
         }
         const std::string colourName = inv.operands.empty() ? std::string() : std::string(inv.operands[0]);

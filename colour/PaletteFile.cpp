@@ -301,11 +301,11 @@ void ReadDeclaration(std::string_view property, std::string_view value, Imported
     const bool names = TakesColourNames(property);
     const std::string_view whole = Trimmed(value);
     auto take = [&](std::string_view text, std::size_t at, bool mustRead) {
-        const Parsed<TColor> colour = ReadColor(text);
-        if (colour)
-            p.entries.push_back({colour.value(), name});
-        else if (mustRead)
-            p.faults.push_back({lineOf(at), PaletteFault::Kind::NotAColour, std::string(text), colour.error()});
+        const Parsed<AlphaColor> colour = ReadAlphaColor(text);
+        if (colour && colour.value().Opaque())
+            p.entries.push_back({colour.value().colour, name});
+        else if (!colour && mustRead)
+            p.faults.push_back({lineOf(at), PaletteFault::Kind::NotAColour, std::string(text), colour.message()});
     };
     std::size_t i = 0;
     while (i < value.size()) {
@@ -426,7 +426,8 @@ ImportedPalette ReadText(std::string_view text)
             if (colour)
                 p.entries.push_back({colour.value(), std::string(Trimmed(line.substr(tab + 1)))});
             else
-                p.faults.push_back({i + 1, PaletteFault::Kind::NotAColour, std::string(Trimmed(line.substr(0, tab))), colour.error()});
+                p.faults.push_back(
+                    {i + 1, PaletteFault::Kind::NotAColour, std::string(Trimmed(line.substr(0, tab))), colour.message()});
             continue;
         }
         const Parsed<TColor> whole = ReadColor(line);
@@ -447,7 +448,7 @@ ImportedPalette ReadText(std::string_view text)
             }
         }
         if (!found)
-            p.faults.push_back({i + 1, PaletteFault::Kind::NotAColour, std::string(line), whole.error()});
+            p.faults.push_back({i + 1, PaletteFault::Kind::NotAColour, std::string(line), whole.message()});
     }
     return p;
 }

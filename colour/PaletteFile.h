@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "colour/ColorTemplate.h"
+#include "colour/Message.h"
 #include "colour/PaletteExport.h"
 
 class GimpPaletteText {
@@ -83,7 +84,7 @@ struct PaletteFault {
     std::size_t line; // from 1
     Kind kind;
     std::string text = {};
-    std::string why = {}; // ReadColor's message
+    Message why = {}; // the format library's reason
 };
 
 struct ImportedPalette {
@@ -97,10 +98,12 @@ struct ImportedPalette {
 // The colours of a file in that form:
 // - a GIMP palette: its colour lines (a line that is neither a colour, a
 //   comment, a blank nor a header line is a fault);
-// - CSS: every colour in a custom property or a declaration (hex, the colour
-//   functions, and names where the property is a colour's), named by the
-//   property ("--brand" gives "brand"); a hex or a colour function that does
-//   not read as a colour is a fault, and so is a comment never closed;
+// - CSS: every opaque colour in a custom property or a declaration (hex, the
+//   colour functions, and names where the property is a colour's), named by
+//   the property ("--brand" gives "brand"); a palette holds no alpha, so a
+//   translucent colour (a shadow's, say) is passed over; a hex or a colour
+//   function that does not read as a colour is a fault, and so is a comment
+//   never closed;
 // - text: one colour a line in any text ReadColor reads, an optional name
 //   after a tab or a blank; blank lines are skipped.
 ImportedPalette ReadPaletteForm(PaletteForm form, std::string_view text);

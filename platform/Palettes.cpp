@@ -85,7 +85,7 @@ QStringList FaultWords(const std::vector<PaletteFault>& faults)
             why = Tr("Palettes", "a comment is never closed");
             break;
         case PaletteFault::Kind::NotAColour:
-            why = Tr("Palettes", "\"%1\" is not a colour (%2)").arg(text, QString::fromStdString(f.why));
+            why = Tr("Palettes", "\"%1\" is not a colour (%2)").arg(text, QString::fromStdString(translation::Said(f.why)));
             break;
         }
         words << Tr("Palettes", "line %1: %2").arg(f.line).arg(why);

@@ -155,7 +155,7 @@ TEST(PaletteFile, ImportReadsEachFormOrSaysWhichLinesItCannot)
         {"gimp, bad line", PaletteForm::Gimp, "GIMP Palette\n46 139 87\n300 0 0 Red\nhello\n", {}, {3, 4}},
         {"gimp, no header", PaletteForm::Gimp, "46 139 87\n", {}, {1}},
         {"css", PaletteForm::Css,
-         "/* brand */\n:root {\n  --brand: #2e8b57;\n  --ink: rgb(0 0 0);\n  --gap: 4px;\n  --named: "
+         "/* brand */\n:root {\n  --brand: #2e8b57;\n  --ink: rgb(0 0 0);\n  --veil: rgb(0 0 0 / 50%);\n  --gap: 4px;\n  --named: "
          "seagreen;\n}\na:hover { color: red; border: 1px solid #fff; font-family: Tan, serif; }\n",
          Entries({{sea, "brand"}, {0, "ink"}, {sea, "named"}, {RGBColor(255, 0, 0), "color"},
                   {RGBColor(255, 255, 255), "border"}}),
@@ -188,7 +188,7 @@ TEST(PaletteFile, ImportReadsEachFormOrSaysWhichLinesItCannot)
     ASSERT_EQ(bad.faults.size(), 1u);
     EXPECT_EQ(bad.faults[0].kind, PaletteFault::Kind::NotAColour);
     EXPECT_EQ(bad.faults[0].text, "#12345g");
-    EXPECT_FALSE(bad.faults[0].why.empty());
+    EXPECT_FALSE(bad.faults[0].why.English().empty());
 }
 
 TEST(PaletteFile, ExportWritesEachFormThatImportReadsBack)

@@ -20,6 +20,7 @@
 #include "colour/ColorFormats.h"
 #include "colour/ColorTemplate.h"
 #include "colour/Contrast.h"
+#include "platform/Palettes.h"
 #include "platform/PickHistory.h"
 #include "platform/Translation.h"
 
@@ -87,6 +88,8 @@ int RunConvert(const Invocation&);
 int RunFormats(const Invocation&);
 int RunHelp(const Invocation&);
 int RunHistory(const Invocation&);
+int RunPalette(const Invocation&);
+int RunPalettes(const Invocation&);
 int RunPick(const Invocation&);
 int RunVersion(const Invocation&);
 
@@ -108,13 +111,25 @@ constexpr Command kCommands[] = {
     {"--history", "--history [--format F]",
      QT_TRANSLATE_NOOP("CommandLine", "write the colours picked, newest first, in format F"), 0, 0, RunHistory},
     {"--version", "--version", QT_TRANSLATE_NOOP("CommandLine", "show the version"), 0, 0, RunVersion},
+    {"--palettes", "--palettes", QT_TRANSLATE_NOOP("CommandLine", "list the palettes"), 0, 0, RunPalettes},
+    {"--palette", "--palette NAME [--format F]",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "write the colours of palette NAME in format F, each with a tab and its name where it has one"),
+     0, 1, RunPalette},
+    {"--palette", "--palette NAME --add COLOUR [NAME]",
+     QT_TRANSLATE_NOOP("CommandLine", "add COLOUR to palette NAME, with the name given, making the palette if needed"),
+     0, 1, RunPalette},
 };
 
 constexpr Option kOptions[] = {
-    {"--format", "F", {"--convert", "--pick", "--history"}},
+    {"--format", "F", {"--convert", "--pick", "--history", "--palette"}},
     {"--copy", "", {"--pick"}},
     {"--method", "M", {"--pick"}},
     {"--space", "S", {"--pick"}},
+    // Also a command of its own: given without another command, it is the
+    // command --palette.
+    {"--palette", "NAME", {"--pick", "--palette"}},
+    {"--add", "COLOUR", {"--palette"}},
 };
 
 // What --pick's summary goes on to say of --space.
@@ -213,7 +228,7 @@ Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& arg
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (const Command* c = CommandNamed(name)) {
+        if (const Command* c = CommandNamed(name); c && !OptionNamed(name)) {
             if (equals != std::string_view::npos)
                 return Result::Error(Fill(Tr("CommandLine", "%1 takes no value"), {name}));
             if (!inv.command.empty() && inv.command != c->name)
@@ -238,10 +253,15 @@ Parsed<Invocation> Parse(char* program, const std::vector<std::string_view>& arg
             return Result::Error(Fill(Tr("CommandLine", "%1 needs a value (%2)"), {o->name, o->value}));
         }
     }
+    if (inv.command.empty())
+        for (const auto& v : inv.values)
+            if (CommandNamed(v.first))
+                inv.command = v.first;
     if (inv.command.empty()) {
         std::string names;
         for (const Command& c : kCommands)
-            names += (names.empty() ? "" : ", ") + std::string(c.name);
+            if (CommandNamed(c.name) == &c)
+                names += (names.empty() ? "" : ", ") + std::string(c.name);
         return Result::Error(Fill(Tr("CommandLine", "no command given (one of %1)"), {names}));
     }
     auto misplaced = [&](std::string_view option) -> Parsed<Invocation> {
@@ -424,7 +444,16 @@ int RunPick(const Invocation& inv)
             return UsageError(Fill(Tr("CommandLine", "--space: unknown choice \"%1\" (%2)"),
                                    {*name, SpaceChoices(S(Tr("CommandLine", " or ", "before the last of a list: a, b or c")))}));
     }
-    return RunPickCommand(inv.program, PickRequest{writer.value(), method, inv.Has("--copy"), space});
+    PickRequest request{writer.value(), method, inv.Has("--copy"), space};
+    if (const std::string_view* palette = inv.Value("--palette")) {
+        // Checked before the pick, so that no pick is made for nothing.
+        request.palette = QString::fromUtf8(palette->data(), qsizetype(palette->size()));
+        if (!palettes::PaletteLibrary().Exists(request.palette)) {
+            Error(S(Tr("Palettes", "there is no palette %1").arg("\"" + request.palette + "\"")));
+            return kUsage;
+        }
+    }
+    return RunPickCommand(inv.program, request);
 }
 
 int RunHistory(const Invocation& inv)
@@ -446,6 +475,67 @@ int RunHistory(const Invocation& inv)
     for (const history::Pick& pick : picks) {
         writer.value().Append(out.Buffer(), pick.colour);
         out.Buffer() += '\n';
+    }
+    return out.End(kOk);
+}
+
+int RunPalettes(const Invocation&)
+{
+    const palettes::PaletteLibrary library;
+    if (library.Folder().isEmpty()) {
+        Error(S(Tr("CommandLine", "no palettes are kept: neither XDG_DATA_HOME nor HOME names a folder")));
+        return kOk;
+    }
+    QStringList names;
+    if (const palettes::Result listed = library.List(names); !listed) {
+        Error(S(listed.message));
+        return kFailed;
+    }
+    Output out;
+    for (const QString& name : names)
+        out.Buffer() += S(name) + "\n";
+    return out.End(kOk);
+}
+
+int RunPalette(const Invocation& inv)
+{
+    const std::string_view nameGiven = *inv.Value("--palette");
+    const QString name = QString::fromUtf8(nameGiven.data(), qsizetype(nameGiven.size()));
+    palettes::PaletteLibrary library;
+    if (const std::string_view* colourText = inv.Value("--add")) {
+        if (inv.Value("--format"))
+            return UsageError(Fill(Tr("CommandLine", "%1 does not go with %2"), {"--format", "--add"}));
+        if (const QString why = palettes::WhyNotAName(name); !why.isEmpty())
+            return UsageError("--palette: " + S(why));
+        const Parsed<TColor> colour = ReadColor(*colourText);
+        if (!colour) {
+            Error("--add: " + translation::Said(colour.message()));
+            return kUsage;
+        }
+        const std::string colourName = inv.operands.empty() ? std::string() : std::string(inv.operands[0]);
+        if (const palettes::Result added = library.Add(name, {{colour.value(), colourName}}, true); !added) {
+            Error(S(added.message));
+            return kFailed;
+        }
+        return kOk;
+    }
+    if (!inv.operands.empty())
+        return UsageError(Fill(Tr("CommandLine", "unexpected argument \"%1\""), {inv.operands[0]}));
+    const Parsed<ColorWriter> writer = WriterAsked(inv);
+    if (!writer)
+        return UsageError("--format: " + translation::Said(writer.message()));
+    std::vector<PaletteEntry> entries;
+    if (const palettes::Result read = library.Read(name, entries); !read) {
+        Error(S(read.message));
+        return read.unknown ? kUsage : kFailed;
+    }
+    Output out;
+    for (const PaletteEntry& entry : entries) {
+        writer.value().Append(out.Buffer(), entry.colour);
+        if (!entry.name.empty())
+            out.Buffer() += "\t" + entry.name;
+        out.Buffer() += '\n';
+        out.FlushIfFull();
     }
     return out.End(kOk);
 }
@@ -530,6 +620,14 @@ int RunHelp(const Invocation&)
                  "in $XDG_STATE_HOME/tinquor/history (else ~/.local/state/tinquor/history),\n"
                  "one a line, at most %1, which --history writes newest first.\n")
                   .arg(number(history::kMaxPicks)));
+    text += "\n";
+    text += S(Tr("CommandLine",
+                 "--palettes lists the palettes kept in $XDG_DATA_HOME/tinquor/palettes (else\n"
+                 "~/.local/share/tinquor/palettes), each a GIMP palette file NAME.gpl that GIMP,\n"
+                 "Inkscape and Krita read too. --pick --palette NAME adds the pick to that\n"
+                 "palette as well as to the history. A palette that does not exist is named on\n"
+                 "standard error with the exit status %1 (--add makes it).\n")
+                  .arg(number(kUsage)));
     text += "\n";
     text += S(Tr("CommandLine", "--contrast writes the ratio with two decimals, rounded down, then the levels\n"
                                 "it passes, e.g. \"4.54 AA AA-large AAA-large\". A translucent first colour\n"

@@ -15,18 +15,18 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/SwatchList.h"
 #include "colour/ColorFormats.h"
 #include "colour/Contrast.h"
 #include "colour/PaletteExport.h"
+#include "platform/Palettes.h"
 #include "platform/SafeFile.h"
 #include "platform/Translation.h"
 
@@ -60,96 +60,6 @@ QString LevelText(wcag::Level level)
 
 QString CssColour(TColor c) { return QString::fromStdString(FormatColor(c, ColorFormat::Hex)); }
 
-// The picked colour a row's swatch shows.
-constexpr int kSwatchColourRole = Qt::UserRole + 1;
-constexpr int kSwatchSide = 16;
-
-// Draws each row's swatch itself, in the exact colour whatever the row's
-// state: a style draws an icon tinted when its row is selected, hovered or
-// disabled, or scaled smooth on a monitor of another scale, and a colour
-// picker's swatch must be the colour picked. The style draws the rest of the
-// row (background, selection, text, focus) with room left for the swatch.
-class TSwatchDelegate : public QStyledItemDelegate {
-public:
-    // `shownAs` (the window's, which may be empty) says what to paint for a
-    // colour on the monitor the list is shown on.
-    TSwatchDelegate(QObject* parent, const std::function<TColor(const QWidget*, TColor)>* shownAs)
-        : QStyledItemDelegate(parent), shownAs_(shownAs)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        PaintSwatch(painter, option, index);
-    }
-
-    // The swatch of the cell `option` and `index` describe, if it has one:
-    // a thin dark edge, then the colour itself, in whole pixels at any scale.
-    void PaintSwatch(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
-        const QVariant colour = index.data(kSwatchColourRole);
-        if (!colour.isValid())
-            return;
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, widget);
-        QRect swatch(QPoint(0, 0), QSize(kSwatchSide, kSwatchSide));
-        swatch.moveCenter(room.center());
-        painter->save();
-        painter->fillRect(swatch, QColor(96, 96, 96));
-        QColor shown = colour.value<QColor>();
-        if (shownAs_ && *shownAs_) {
-            const TColor c = (*shownAs_)(widget, RGBColor(std::uint8_t(shown.red()), std::uint8_t(shown.green()),
-                                                          std::uint8_t(shown.blue())));
-            shown = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-        }
-        painter->fillRect(swatch.adjusted(1, 1, -1, -1), shown);
-        painter->restore();
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(kSwatchColourRole).isValid())
-            return;
-        // Room for the swatch where an icon would go, and no icon to tint.
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationSize = QSize(kSwatchSide, kSwatchSide);
-        option->icon = QIcon();
-    }
-
-private:
-    const std::function<TColor(const QWidget*, TColor)>* shownAs_;
-};
-
-// The list of picks. A view draws the current row's focus frame across the
-// whole row after its cells, over the swatch: the swatch goes on top again.
-class TPickList : public QTreeWidget {
-public:
-    TPickList(QWidget* parent, const std::function<TColor(const QWidget*, TColor)>* shownAs)
-        : QTreeWidget(parent), swatches_(new TSwatchDelegate(this, shownAs))
-    {
-        setItemDelegateForColumn(0, swatches_);
-    }
-
-protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QTreeWidget::drawRow(painter, option, index);
-        const QModelIndex cell = index.siblingAtColumn(0);
-        QStyleOptionViewItem o(option);
-        o.rect = visualRect(cell);
-        swatches_->PaintSwatch(painter, o, cell);
-    }
-
-private:
-    TSwatchDelegate* swatches_;
-};
-
 QString ExportFailure(const QString& path, const platform::SafeFile& file, platform::SafeFile::Status status)
 {
     return Tr("History", "Nothing was exported to %1: %2").arg(path, file.Why(status));
@@ -165,7 +75,7 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     setWindowTitle(Tr("History", "History"));
     auto* layout = new QVBoxLayout(this);
 
-    List = new TPickList(this, &ShownAs);
+    List = new TSwatchList(this, &ShownAs);
     List->setColumnCount(3);
     List->setHeaderLabels({Tr("History", "Colour"), Tr("History", "Name"), Tr("History", "Picked")});
     List->setRootIsDecorated(false);
@@ -182,6 +92,19 @@ THistoryWindow::THistoryWindow(const TColourModel& model, TCopyController& copy,
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
     connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { ShowContrast(); });
     connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ListContextMenu(at); });
+    // Rows dragged onto a palette in the Palettes window are added to it.
+    List->setDragEnabled(true);
+    List->setDragDropMode(QAbstractItemView::DragOnly);
+    PaletteMenu = new QMenu(Tr("History", "Add to &Palette"), this);
+    connect(PaletteMenu, &QMenu::aboutToShow, this, [this] {
+        PaletteMenu->clear();
+        QStringList names;
+        palettes::PaletteLibrary().List(names);
+        for (const QString& name : names)
+            connect(PaletteMenu->addAction(name), &QAction::triggered, this, [this, name] { AddToPalette(name); });
+        if (names.isEmpty())
+            PaletteMenu->addAction(Tr("History", "No palettes yet (File > Palettes... makes them)"))->setEnabled(false);
+    });
 
     CopyAction = new QAction(Tr("History", "&Copy"), this);
     CopyAction->setShortcut(QKeySequence::Copy);
@@ -466,9 +389,27 @@ void THistoryWindow::ListContextMenu(const QPoint& at)
     QMenu* copyAs = menu.addMenu(Tr("History", "Copy &As"));
     copy_.FillMenu(copyAs, colour, [this](const std::string&, const ColorWriter& writer) { CopyTexts(writer); });
     menu.addAction(CopyAction);
+    menu.addMenu(PaletteMenu);
     menu.addSeparator();
     menu.addAction(DeleteAction);
     menu.exec(List->viewport()->mapToGlobal(at));
+}
+
+bool THistoryWindow::AddToPalette(const QString& name)
+{
+    std::vector<PaletteEntry> entries;
+    for (const history::Pick& pick : SelectedPicks())
+        entries.push_back({pick.colour, {}});
+    if (entries.empty())
+        return false;
+    const palettes::Result added = palettes::PaletteLibrary().Add(name, entries);
+    if (!added)
+        Say(added.message);
+    else if (entries.size() == 1)
+        Say(Tr("History", "Added the colour to the palette %1").arg(name));
+    else
+        Say(Tr("History", "Added %n colours to the palette %1", nullptr, int(entries.size())).arg(name));
+    return added.ok;
 }
 
 history::Result THistoryWindow::ExportTo(const QString& path, ExportKind kind) const

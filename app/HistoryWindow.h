@@ -28,6 +28,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+class QMenu;
 class QTimer;
 
 class THistoryWindow : public QWidget {
@@ -68,6 +69,12 @@ public:
     // The whole history, newest first, written to `path` whole or not at
     // all; plain text in the format last chosen.
     history::Result ExportTo(const QString& path, ExportKind kind) const;
+
+    // Adds the picks of the rows selected to the palette `name`, in the
+    // order shown; the status line says what was done.
+    bool AddToPalette(const QString& name);
+    // The menu "Add to Palette" offers: one item a palette.
+    QMenu* PaletteMenu = nullptr;
 
     // The handlers of the buttons and keys.
     void ExportBtnClick();

@@ -29,6 +29,7 @@
 #include "app/CopyController.h"
 #include "app/CustomFormatDialog.h"
 #include "app/HistoryWindow.h"
+#include "app/PaletteWindow.h"
 #include "app/HuelarkOpt.h"
 #include "app/PickController.h"
 #include "app/Readouts.h"
@@ -164,6 +165,8 @@ void TMainForm::BuildMenu()
     OptionsItem = FileMenu->addAction(Tr("MainWindow", "Options..."));
     HistoryItem = FileMenu->addAction(Tr("MainWindow", "History..."));
     CustomItem2 = FileMenu->addAction(Tr("MainWindow", "Exit"));
+    PalettesItem = new QAction(Tr("MainWindow", "Palettes..."), this);
+    FileMenu->insertAction(CustomItem2, PalettesItem);
     CopyMenu = TeMenuBar1->addMenu(Tr("MainWindow", "Copy To ClipBoard"));
     CustomItem4 = CopyMenu->addAction(Tr("MainWindow", "Copy HTML"));
     CustomItem5 = CopyMenu->addAction(Tr("MainWindow", "Delphi"));
@@ -175,6 +178,7 @@ void TMainForm::BuildMenu()
     CustomItem7 = TeMenuBar1->addAction(Tr("MainWindow", "About"));
     connect(OptionsItem, &QAction::triggered, this, [this] { OptBtnClick(); });
     connect(HistoryItem, &QAction::triggered, this, [this] { HistoryItemClick(); });
+    connect(PalettesItem, &QAction::triggered, this, [this] { PalettesItemClick(); });
     connect(CustomItem2, &QAction::triggered, this, [this] { CustomItem2Click(); });
     connect(CustomItem4, &QAction::triggered, this, [this] { CustomItem4Click(); });
     connect(CustomItem5, &QAction::triggered, this, [this] { CustomItem5Click(); });
@@ -193,6 +197,8 @@ void TMainForm::BuildMenu()
         SolidColPnl->update();
         if (HistoryWin)
             HistoryWin->List->viewport()->update();
+        if (PaletteWin)
+            PaletteWin->List->viewport()->update();
     });
 }
 
@@ -937,6 +943,22 @@ void TMainForm::HistoryItemClick()
     HistoryWin->show();
     HistoryWin->raise();
     HistoryWin->activateWindow();
+}
+
+void TMainForm::PalettesItemClick()
+{
+    if (!PaletteWin) {
+        PaletteWin = new TPaletteWindow(model_, *copy_, this);
+        PaletteWin->ShownAs = [this](const QWidget* shownOn, TColor c) { return space_->ShownAs(shownOn, c); };
+        // A colour chosen from a palette is shown as a pick chosen again
+        // from the history is: as picked, and not kept as a new pick.
+        PaletteWin->OnChoose = [this](TPaletteWindow*, TColor colour) {
+            ShowAsPicked(colour, TColourModel::Origin::History);
+        };
+    }
+    PaletteWin->show();
+    PaletteWin->raise();
+    PaletteWin->activateWindow();
 }
 
 // ---- Zoom ------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class TImage;
 class TOptForm;
 class TAboutBox;
 class THistoryWindow;
+class TPaletteWindow;
 class TqvDeskPickerButton;
 class THSLRingPicker;
 class THexaColorPicker;
@@ -61,6 +62,7 @@ public:
     QMenu* CopyMenu = nullptr;
     QAction* OptionsItem = nullptr;
     QAction* HistoryItem = nullptr; // File > History...
+    QAction* PalettesItem = nullptr; // File > Palettes...
     QAction* CustomItem2 = nullptr; // File > Exit
     QAction* CustomItem4 = nullptr; // Copy HTML
     QAction* CustomItem5 = nullptr; // Delphi
@@ -121,6 +123,8 @@ public:
     QTimer* Timer1 = nullptr;
     // The History window, made when first opened.
     THistoryWindow* HistoryWin = nullptr;
+    // The Palettes window, made when first opened.
+    TPaletteWindow* PaletteWin = nullptr;
 
     // The dialogs the program creates hidden at start-up.
     void SetDialogs(TOptForm* options, TAboutBox* about);
@@ -155,6 +159,7 @@ public:
     void CustomFormatItemClick();
     void CopyEachPickItemClick(bool checked);
     void HistoryItemClick();
+    void PalettesItemClick();
 
     // The copy formats chosen in the menu.
     const CopyChoices& Copying() const;

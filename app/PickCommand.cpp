@@ -19,6 +19,7 @@
 #include "app/StandardStreams.h"
 #include "app/StartupGuard.h"
 #include "platform/ClipboardKeeper.h"
+#include "platform/Palettes.h"
 #include "platform/PickHistory.h"
 #include "platform/DesktopPicker.h"
 #include "platform/ScreenSource.h"
@@ -218,6 +219,10 @@ int EndPick(const PickOutcome& outcome, const PickRequest& request)
     // A history that cannot be written is said, and the pick still counts.
     if (const history::Result kept = history::Add(outcome.colour, PickOrigin::Command); !kept)
         Say(kept.message);
+    // So is a palette asked for, which was there when the pick began.
+    if (!request.palette.isEmpty())
+        if (const palettes::Result added = palettes::PaletteLibrary().Add(request.palette, {{outcome.colour, {}}}); !added)
+            Say(added.message);
     int status = exit_status::kOk;
     if (request.copy) {
         std::string why;

@@ -23,7 +23,8 @@ struct PickRequest {
     ColorWriter writer;                   // what the colour is written as
     std::optional<SamplingMethod> method; // none: the stored one
     bool copy = false;                    // the text also left on the clipboard
-    std::optional<ReadingSpace> space;    // none: the stored one
+    std::optional<ReadingSpace> space = {}; // none: the stored one
+    QString palette = {};                 // a palette the colour is added to as well
 };
 
 // How long the command waits on the desktop (its picker up, the user asked

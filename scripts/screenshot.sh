@@ -8,6 +8,8 @@
 #                        following the pointer over the green block
 #   docs/history.png     the History window after three picks, two of them
 #                        selected and their contrast shown
+#   docs/palettes.png    the Palettes window: three palettes made with
+#                        `tinquor --palette NAME --add`, the first shown
 #   docs/loupe.png       `tinquor --pick`: the loupe beside the pointer where
 #                        the green block meets the blue one and the grey
 #                        middle (the eyedropper drawn in, as Xvfb's
@@ -33,6 +35,7 @@ trap cleanup EXIT
 mkdir -p "$dir/home" "$dir/run"
 chmod 700 "$dir/run"
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/home/.config
+export XDG_DATA_HOME=$dir/home/.local/share
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE QT_QPA_PLATFORM
 start_xvfb "$dir" -screen 0 1024x768x24
 
@@ -64,6 +67,20 @@ display -window root "$dir/desktop.png" || true
 openbox >"$dir/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
+# Palettes for the Palettes window, made as a script would.
+while IFS=' ' read -r palette colour name; do
+  "$exe" --palette "$palette" --add "$colour" ${name:+"$name"}
+done <<'PALETTES'
+Coast #2E8B57 Sea green
+Coast #20B2AA Lagoon
+Coast #4682B4 Deep water
+Coast #F5DEB3 Sand
+Coast #FFFFFF
+Coast #F0B41E Sunflower
+Studio #1E1E1E Ink
+Studio #FF5722 Signal
+Sunset #FF7F50 Coral
+PALETTES
 "$exe" >"$dir/program.log" 2>&1 &
 program=$!
 pids+=("$program")
@@ -121,6 +138,19 @@ IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
 import -window root -crop "$((HWIDTH + left + right))x$((HHEIGHT + top + bottom))+$((HX - left))+$((HY - top))" +repage \
   "$root/docs/history.png"
 
+# File > Palettes..., the first palette shown.
+xdotool mousemove $((X + 15)) $((Y + 10)) click 1
+sleep 0.5
+xdotool key Down Down Down Return
+palettes=$(shown_window '^Palettes$' 50) || { echo "screenshot: the Palettes window did not show" >&2; exit 1; }
+xdotool windowmove "$palettes" 40 60
+sleep 1
+read -r PX PY PWIDTH PHEIGHT < <(geometry_of "$palettes")
+extents=$(xprop -id "$palettes" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+import -window root -crop "$((PWIDTH + left + right))x$((PHEIGHT + top + bottom))+$((PX - left))+$((PY - top))" +repage \
+  "$root/docs/palettes.png"
+
 # A pick from the command line, the window closed: the pointer a few pixels
 # inside the green block's corner.
 kill "$program"
@@ -142,4 +172,4 @@ left=$((px - 48)) top=$((py - 48))
 convert "$dir/loupe-screen.png" "$dir/cursor.png" -geometry "+$((px - 8))+$((py - 23))" -compose Over -composite \
   -crop "$((LX + LW + 24 - left))x$((LY + LH + 24 - top))+$left+$top" +repage "$root/docs/loupe.png"
 xdotool key Escape
-echo "screenshot: docs/screenshot.png, docs/pick.png, docs/history.png and docs/loupe.png redrawn"
+echo "screenshot: docs/screenshot.png, docs/pick.png, docs/history.png, docs/palettes.png and docs/loupe.png redrawn"

@@ -465,6 +465,37 @@ ausgibt.
         <source>--space: unknown choice &quot;%1&quot; (%2)</source>
         <translation>--space: unbekannte Wahl &quot;%1&quot; (%2)</translation>
     </message>
+    <message>
+        <source>list the palettes</source>
+        <translation>die Paletten auflisten</translation>
+    </message>
+    <message>
+        <source>write the colours of palette NAME in format F, each with a tab and its name where it has one</source>
+        <translation>die Farben der Palette NAME im Format F schreiben, jede mit einem Tabulator und ihrem Namen, wo sie einen hat</translation>
+    </message>
+    <message>
+        <source>add COLOUR to palette NAME, with the name given, making the palette if needed</source>
+        <translation>COLOUR der Palette NAME hinzufügen, mit dem angegebenen Namen; die Palette wird nötigenfalls angelegt</translation>
+    </message>
+    <message>
+        <source>no palettes are kept: neither XDG_DATA_HOME nor HOME names a folder</source>
+        <translation>es werden keine Paletten aufbewahrt: weder XDG_DATA_HOME noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <source>--palettes lists the palettes kept in $XDG_DATA_HOME/tinquor/palettes (else
+~/.local/share/tinquor/palettes), each a GIMP palette file NAME.gpl that GIMP,
+Inkscape and Krita read too. --pick --palette NAME adds the pick to that
+palette as well as to the history. A palette that does not exist is named on
+standard error with the exit status %1 (--add makes it).
+</source>
+        <translation>--palettes listet die Paletten in $XDG_DATA_HOME/tinquor/palettes (sonst
+~/.local/share/tinquor/palettes), jede eine GIMP-Palettendatei NAME.gpl, die
+auch GIMP, Inkscape und Krita lesen. --pick --palette NAME fügt die Farbe
+dieser Palette wie dem Verlauf hinzu. Eine Palette, die es nicht gibt, wird
+auf der Standardfehlerausgabe genannt, mit dem Rückgabewert %1 (--add legt
+sie an).
+</translation>
+    </message>
 </context>
 <context>
     <name>CustomFormat</name>
@@ -700,6 +731,25 @@ ausgibt.
         <source>Name</source>
         <translation>Name</translation>
     </message>
+    <message>
+        <source>Add to &amp;Palette</source>
+        <translation>Zur &amp;Palette hinzufügen</translation>
+    </message>
+    <message>
+        <source>No palettes yet (File &gt; Palettes... makes them)</source>
+        <translation>Noch keine Paletten (Datei &gt; Paletten... legt sie an)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n colours to the palette %1</source>
+        <translation>
+            <numerusform>%n Farbe der Palette %1 hinzugefügt</numerusform>
+            <numerusform>%n Farben der Palette %1 hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Added the colour to the palette %1</source>
+        <translation>Die Farbe der Palette %1 hinzugefügt</translation>
+    </message>
 </context>
 <context>
     <name>LiveSampling</name>
@@ -914,6 +964,10 @@ ausgibt.
         <source>The choice is used, but it cannot be kept for the next start: the settings file cannot be written.</source>
         <translation>Die Wahl gilt, kann aber nicht für den nächsten Start gespeichert werden: Die Einstellungsdatei lässt sich nicht schreiben.</translation>
     </message>
+    <message>
+        <source>Palettes...</source>
+        <translation>Paletten...</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -955,6 +1009,292 @@ ausgibt.
     <message>
         <source>Pick a color...</source>
         <translation>Farbe aufnehmen...</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteWindow</name>
+    <message>
+        <source>Palettes</source>
+        <translation>Paletten</translation>
+    </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Neu...</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Umbenennen...</translation>
+    </message>
+    <message>
+        <source>De&amp;lete...</source>
+        <translation>&amp;Löschen...</translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation>&amp;Importieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport...</source>
+        <translation>E&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;Add Editor&apos;s Colour</source>
+        <translation>Farbe des &amp;Editors hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Copy &amp;As</source>
+        <translation>Kopieren &amp;als</translation>
+    </message>
+    <message>
+        <source>Re&amp;name</source>
+        <translation>Umbe&amp;nennen</translation>
+    </message>
+    <message>
+        <source>New Palette</source>
+        <translation>Neue Palette</translation>
+    </message>
+    <message>
+        <source>Name of the new palette:</source>
+        <translation>Name der neuen Palette:</translation>
+    </message>
+    <message>
+        <source>Rename Palette</source>
+        <translation>Palette umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of the palette %1:</source>
+        <translation>Neuer Name der Palette %1:</translation>
+    </message>
+    <message>
+        <source>Delete Palette</source>
+        <translation>Palette löschen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete the palette %1 and its %n colours?</source>
+        <translation>
+            <numerusform>Die Palette %1 und ihre %n Farbe löschen?</numerusform>
+            <numerusform>Die Palette %1 und ihre %n Farben löschen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Nothing was imported from %1: %2</source>
+        <translation>Aus %1 wurde nichts importiert: %2</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n colours from %1</source>
+        <translation>
+            <numerusform>%n Farbe aus %1 importiert</numerusform>
+            <numerusform>%n Farben aus %1 importiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was exported to %1: %2</source>
+        <translation>Nach %1 wurde nichts exportiert: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n colours to %1</source>
+        <translation>
+            <numerusform>%n Farbe nach %1 exportiert</numerusform>
+            <numerusform>%n Farben nach %1 exportiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Palette</source>
+        <translation>Palette importieren</translation>
+    </message>
+    <message>
+        <source>Palettes (*.gpl *.css *.txt)</source>
+        <translation>Paletten (*.gpl *.css *.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>GIMP palette (*.gpl)</source>
+        <translation>GIMP-Palette (*.gpl)</translation>
+    </message>
+    <message>
+        <source>CSS custom properties (*.css)</source>
+        <translation>CSS Custom Properties (*.css)</translation>
+    </message>
+    <message>
+        <source>Plain text, one colour a line as %1 (*.txt)</source>
+        <translation>Reiner Text, eine Farbe je Zeile als %1 (*.txt)</translation>
+    </message>
+    <message>
+        <source>the custom format</source>
+        <translation>das eigene Format</translation>
+    </message>
+    <message>
+        <source>Export Palette</source>
+        <translation>Palette exportieren</translation>
+    </message>
+    <message>
+        <source>Added the colour to %1</source>
+        <translation>Die Farbe zu %1 hinzugefügt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n colours to %1</source>
+        <translation>
+            <numerusform>%n Farbe zu %1 hinzugefügt</numerusform>
+            <numerusform>%n Farben zu %1 hinzugefügt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete the empty palette %1?</source>
+        <translation>Die leere Palette %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Delete the palette %1 and its one colour?</source>
+        <translation>Die Palette %1 und ihre eine Farbe löschen?</translation>
+    </message>
+    <message>
+        <source>Imported one colour from %1</source>
+        <translation>Eine Farbe aus %1 importiert</translation>
+    </message>
+    <message>
+        <source>Exported one colour to %1</source>
+        <translation>Eine Farbe nach %1 exportiert</translation>
+    </message>
+</context>
+<context>
+    <name>Palettes</name>
+    <message>
+        <source>there is no palette %1</source>
+        <translation>es gibt keine Palette %1</translation>
+    </message>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names a folder</source>
+        <translation>weder XDG_DATA_HOME noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <source>there is already a palette %1</source>
+        <translation>es gibt schon eine Palette %1</translation>
+    </message>
+    <message>
+        <source>the palette %1 is unchanged</source>
+        <translation>die Palette %1 ist unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is not a GIMP palette</source>
+        <translation>%1 ist keine GIMP-Palette</translation>
+    </message>
+    <message>
+        <source>a palette needs a name</source>
+        <translation>eine Palette braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>a palette&apos;s name cannot hold &quot;/&quot;</source>
+        <translation>der Name einer Palette kann kein „/“ enthalten</translation>
+    </message>
+    <message>
+        <source>a palette&apos;s name cannot start with &quot;.&quot;</source>
+        <translation>der Name einer Palette kann nicht mit „.“ beginnen</translation>
+    </message>
+    <message>
+        <source>a palette&apos;s name cannot hold a line break, a tab or another control character</source>
+        <translation>der Name einer Palette kann keinen Zeilenumbruch, keinen Tabulator und kein anderes Steuerzeichen enthalten</translation>
+    </message>
+    <message>
+        <source>a palette&apos;s name cannot start or end with a blank</source>
+        <translation>der Name einer Palette kann nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>a palette&apos;s name is at most %1 bytes long</source>
+        <translation>der Name einer Palette ist höchstens %1 Bytes lang</translation>
+    </message>
+    <message>
+        <source>not a GIMP palette (the first line is not &quot;GIMP Palette&quot;)</source>
+        <translation>keine GIMP-Palette (die erste Zeile ist nicht „GIMP Palette“)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a colour (red, green and blue 0 to 255, then a name) nor a comment</source>
+        <translation>„%1“ ist weder eine Farbe (Rot, Grün und Blau von 0 bis 255, dann ein Name) noch ein Kommentar</translation>
+    </message>
+    <message>
+        <source>a comment is never closed</source>
+        <translation>ein Kommentar wird nie geschlossen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour (%2)</source>
+        <translation>„%1“ ist keine Farbe (%2)</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the palette %1 cannot be read</source>
+        <translation>die Palette %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the home folder %1 does not exist</source>
+        <translation>der persönliche Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>the folder %1 could not be made (%2)</source>
+        <translation>der Ordner %1 konnte nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>the palette %1 is not made</source>
+        <translation>die Palette %1 ist nicht angelegt</translation>
+    </message>
+    <message>
+        <source>the colour is not added to the palette %1</source>
+        <translation>die Farbe ist der Palette %1 nicht hinzugefügt</translation>
+    </message>
+    <message>
+        <source>the colours are not added to the palette %1</source>
+        <translation>die Farben sind der Palette %1 nicht hinzugefügt</translation>
+    </message>
+    <message>
+        <source>another program has changed the palette %1 meanwhile</source>
+        <translation>ein anderes Programm hat die Palette %1 inzwischen geändert</translation>
+    </message>
+    <message>
+        <source>the palette %1 is not renamed</source>
+        <translation>die Palette %1 ist nicht umbenannt</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed (%2)</source>
+        <translation>%1 konnte nicht umbenannt werden (%2)</translation>
+    </message>
+    <message>
+        <source>the palette %1 is not deleted</source>
+        <translation>die Palette %1 ist nicht gelöscht</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 konnte nicht entfernt werden (%2)</translation>
+    </message>
+    <message>
+        <source>the file holds no colour</source>
+        <translation>die Datei enthält keine Farbe</translation>
     </message>
 </context>
 <context>

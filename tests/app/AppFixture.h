@@ -18,8 +18,10 @@ protected:
     {
         ASSERT_TRUE(config_.isValid());
         ASSERT_TRUE(state_.isValid());
+        ASSERT_TRUE(data_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
         QImage img(1024, 768, QImage::Format_RGB32);
         img.fill(qRgb(10, 20, 30));
         auto fake = std::make_unique<testsupport::FakeScreenSource>(img, QPoint(500, 400));
@@ -64,6 +66,7 @@ protected:
 
     QTemporaryDir config_;
     QTemporaryDir state_; // the history of picks
+    QTemporaryDir data_;  // the palettes
     testsupport::FakeScreenSource* screen_ = nullptr;
     std::unique_ptr<TMainForm> form_;
 };

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <signal.h>
@@ -37,6 +39,7 @@ Outcome RunProgram(const QString& program, const QStringList& args, const QByteA
         env.remove(v);
     env.insert("XDG_CONFIG_HOME", home.path());
     env.insert("XDG_STATE_HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     for (const auto& [name, value] : more) {
         if (value.isNull())
@@ -157,7 +160,15 @@ TEST(CommandLine, UsageErrorsPrintTheUsage)
         {{"--help=yes"}, "tinquor: --help takes no value\n"},
         {{"#2E8B57"},
          "tinquor: no command given (one of --pick, --contrast, --convert, --formats, --help, --history, "
-         "--version)\n"},
+         "--version, --palettes, --palette)\n"},
+        {{"--palette"}, "tinquor: --palette needs a value (NAME)\n"},
+        {{"--palette", "Sea", "Sea green"}, "tinquor: unexpected argument \"Sea green\"\n"},
+        {{"--palette", "Sea", "--add", "#000", "a", "b"}, "tinquor: unexpected argument \"b\"\n"},
+        {{"--palette", "Sea", "--add", "#000", "--format", "hex"}, "tinquor: --format does not go with --add\n"},
+        {{"--palette", "a/b", "--add", "#000"}, "tinquor: --palette: a palette's name cannot hold \"/\"\n"},
+        {{"--palettes", "--add", "#000"}, "tinquor: --add does not go with --palettes\n"},
+        {{"--pick", "--add", "#000"}, "tinquor: --add does not go with --pick\n"},
+        {{"--history", "--palette", "Sea"}, "tinquor: --palette does not go with --history\n"},
         {{"--contrast", "#000"}, "tinquor: --contrast needs 2 arguments\n"},
         {{"--contrast", "#000", "#fff", "#777"}, "tinquor: unexpected argument \"#777\"\n"},
         {{"--contrast", "--format", "hex", "#000", "#fff"}, "tinquor: --format does not go with --contrast\n"},
@@ -281,6 +292,71 @@ TEST(CommandLine, HistoryWritesThePicksKeptNewestFirst)
     EXPECT_EQ(broken.err, "tinquor: the history cannot be read: " + state.path().toStdString()
                               + "/broken/tinquor/history is not a regular file\n");
     EXPECT_EQ(broken.status, 1);
+}
+
+TEST(CommandLine, PalettesAreListedWrittenAndAddedTo)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + "/tinquor/palettes";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile gimp(folder + "/Sea.gpl");
+    ASSERT_TRUE(gimp.open(QIODevice::WriteOnly));
+    const QByteArray byGimp = "GIMP Palette\nName: Sea\nColumns: 2\n# by hand\n 46 139  87\tSea green\n  0   0   0\n";
+    gimp.write(byGimp);
+    gimp.close();
+    const QList<QPair<QString, QString>> env = {{"XDG_DATA_HOME", data.path()}};
+    const struct Case {
+        QStringList args;
+        const char* out;
+        const char* err;
+        int status;
+    } cases[] = {
+        {{"--palettes"}, "Sea\n", "", 0},
+        {{"--palette", "Sea"}, "#2E8B57\tSea green\n#000000\n", "", 0},
+        {{"--palette", "Sea", "--format", "rgb"}, "rgb(46, 139, 87)\tSea green\nrgb(0, 0, 0)\n", "", 0},
+        {{"--palette", "Nope"}, "", "tinquor: there is no palette \"Nope\"\n", 2},
+        {{"--palette", "Sea", "--add", "#12"}, "", "tinquor: --add: \"#12\": ", 2},
+        {{"--palette", "Sea", "--add", "rgb(255, 0, 0)", "Red"}, "", "", 0},
+        {{"--add=#fff", "--palette=Sea"}, "", "", 0},
+        {{"--palette", "New one", "--add", "seagreen"}, "", "", 0},
+        {{"--palettes"}, "New one\nSea\n", "", 0},
+        {{"--palette", "Sea", "--format", "hex"}, "#2e8b57\tSea green\n#000000\n#ff0000\tRed\n#ffffff\n", "", 0},
+        {{"--palette", "New one"}, "#2E8B57\n", "", 0},
+        {{"--pick", "--palette", "Nope"}, "", "tinquor: there is no palette \"Nope\"\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = RunTinquor(c.args, {}, env);
+        EXPECT_EQ(r.out, c.out);
+        // One line, which starts so (why a text is no colour is the
+        // format library's to say).
+        EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), *c.err ? 1 : 0) << r.err;
+        EXPECT_EQ(r.status, c.status);
+    }
+    // GIMP's lines stay as they were.
+    QFile after(folder + "/Sea.gpl");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().toStdString(), (byGimp + "255   0   0\tRed\n255 255 255\n").toStdString());
+
+    // No palettes yet is nothing written; a folder that cannot be read fails.
+    const Outcome none = RunTinquor({"--palettes"}, {}, {{"XDG_DATA_HOME", data.path() + "/empty"}});
+    EXPECT_EQ(none.out + none.err, "");
+    EXPECT_EQ(none.status, 0);
+    const Outcome noHome = RunTinquor({"--palettes"}, {}, {{"XDG_DATA_HOME", {}}, {"HOME", {}}});
+    EXPECT_EQ(noHome.err, "tinquor: no palettes are kept: neither XDG_DATA_HOME nor HOME names a folder\n");
+    EXPECT_EQ(noHome.status, 0);
+    QFile broken(folder + "/Broken.gpl");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a palette\n");
+    broken.close();
+    const Outcome notGimp = RunTinquor({"--palette", "Broken"}, {}, env);
+    EXPECT_EQ(notGimp.err, "tinquor: the palette \"Broken\" cannot be read: " + folder.toStdString()
+                               + "/Broken.gpl is not a GIMP palette\n");
+    EXPECT_EQ(notGimp.status, 1);
+    const Outcome notAdded = RunTinquor({"--palette", "Broken", "--add", "#000"}, {}, env);
+    EXPECT_EQ(notAdded.status, 1);
+    EXPECT_NE(notAdded.err.find("is not a GIMP palette"), std::string::npos) << notAdded.err;
 }
 
 TEST(CommandLine, ContrastWritesTheRatioRoundedDownAndTheLevelsPassed)
@@ -415,12 +491,18 @@ TEST(CommandLine, EveryCommandSaysWhenItsOutputFails)
     ASSERT_TRUE(history.open(QIODevice::WriteOnly));
     history.write("2026-12-13T14:02:11Z #2E8B57 overlay\n");
     history.close();
+    ASSERT_TRUE(QDir().mkpath(state.path() + "/tinquor/palettes"));
+    QFile palette(state.path() + "/tinquor/palettes/Sea.gpl");
+    ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+    palette.write("GIMP Palette\n1 2 3\n");
+    palette.close();
     const QStringList commands[] = {{"--convert", "#000"}, {"--contrast", "#000", "#fff"}, {"--formats"},
-                                    {"--help"}, {"--version"}, {"--history"}};
+                                    {"--help"}, {"--version"}, {"--history"}, {"--palettes"}, {"--palette", "Sea"}};
     for (const FailingOutput& failing : FailingOutputs()) {
         for (const QStringList& args : commands) {
             SCOPED_TRACE(std::string(failing.name) + ": " + args.join(' ').toStdString());
-            const Outcome r = RunTinquor(args, {}, {{"XDG_STATE_HOME", state.path()}}, failing.setUp);
+            const Outcome r = RunTinquor(args, {}, {{"XDG_STATE_HOME", state.path()}, {"XDG_DATA_HOME", state.path()}},
+                                         failing.setUp);
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.err, std::string("tinquor: cannot write standard output: ") + failing.reason + "\n");
         }

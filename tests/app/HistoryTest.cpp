@@ -125,7 +125,7 @@ TEST_F(History, TheFileMenuGainsHistoryBetweenOptionsAndExit)
     QStringList texts;
     for (QAction* a : f.FileMenu->actions())
         texts << a->text();
-    EXPECT_EQ(texts.join(" | ").toStdString(), "Options... | History... | Read Colours | Exit");
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Options... | History... | Read Colours | Palettes... | Exit");
     EXPECT_EQ(f.HistoryWin, nullptr) << "made when first opened";
 }
 
@@ -361,7 +361,8 @@ TEST_F(History, RowsAreCopiedDeletedAndClearedWithTheRestOfTheFileKept)
     w.CopyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "#000000\n#767676");
 
-    // The context menu: every Copy As format with its text, Copy, Delete.
+    // The context menu: every Copy As format with its text, Copy, Add to
+    // Palette, Delete.
     QStringList seen;
     WhenUp(Popup, [&](QWidget* popup) {
         auto* menu = qobject_cast<QMenu*>(popup);
@@ -380,9 +381,9 @@ TEST_F(History, RowsAreCopiedDeletedAndClearedWithTheRestOfTheFileKept)
     });
     Select(w, {1});
     emit w.List->customContextMenuRequested(w.List->visualItemRect(w.List->topLevelItem(1)).center());
-    ASSERT_GE(seen.size(), 5);
-    EXPECT_EQ(seen.mid(0, 4).join(" | ").toStdString(), "Copy &As | &Copy | - | &Delete");
-    EXPECT_EQ(seen.size(), 4 + 14) << seen.join(" | ").toStdString();
+    ASSERT_GE(seen.size(), 6);
+    EXPECT_EQ(seen.mid(0, 5).join(" | ").toStdString(), "Copy &As | &Copy | Add to &Palette | - | &Delete");
+    EXPECT_EQ(seen.size(), 5 + 14) << seen.join(" | ").toStdString();
     EXPECT_TRUE(seen.contains("html\t#FFFFFF"));
     EXPECT_TRUE(seen.contains("name\twhite"));
     EXPECT_TRUE(seen.contains("oklch\toklch(100% 0 0)"));

@@ -17,6 +17,8 @@ void WindowTest::SetUp()
     ASSERT_TRUE(state_.isValid());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     qputenv("XDG_STATE_HOME", state_.path().toLocal8Bit());
+    ASSERT_TRUE(data_.isValid());
+    qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
     platform::SetScreen(nullptr); // the real screen
 }
 

@@ -28,6 +28,7 @@ protected:
 
     QTemporaryDir config_;
     QTemporaryDir state_;
+    QTemporaryDir data_; // the palettes
 };
 
 // Runs a tool to the end (at most timeoutMs) while processing events;

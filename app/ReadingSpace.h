@@ -1,9 +1,9 @@
 #pragma once
 // What a colour read from the screen is taken as: the value the screen
-// stores (what the program has always read), or that value turned into
-// sRGB through the colour profile of the monitor it was read on, which on a
-// profiled monitor gives back the colour a colour-managed program drew. The
-// number is what the settings store keeps.
+// stores (the default), or that value turned into sRGB through the colour
+// profile of the monitor it was read on, which on a profiled monitor gives
+// back the colour a colour-managed program drew. The number is what the
+// settings store keeps.
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>

@@ -125,7 +125,7 @@ TEST_F(History, TheFileMenuGainsHistoryBetweenOptionsAndExit)
     QStringList texts;
     for (QAction* a : f.FileMenu->actions())
         texts << a->text();
-    EXPECT_EQ(texts.join(" | ").toStdString(), "Options... | History... | Read Colours | Palettes... | Exit");
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Options... | History... | Palettes... | Read Colours | Exit");
     EXPECT_EQ(f.HistoryWin, nullptr) << "made when first opened";
 }
 

@@ -19,8 +19,9 @@ packages=(
   libpipewire-0.3-dev librsvg2-bin libwayland-dev libwayland-bin
   # LittleCMS 2: the monitors' colour profiles, readings converted to sRGB
   liblcms2-dev
-  # Testing and benchmarks (valgrind counts the instructions of a tick)
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  # Testing and benchmarks (valgrind counts the instructions of a tick;
+  # ghostscript's colour profiles are real monitor profiles to read through)
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind libgs-common
   # The test X servers and the tools that drive them
   xvfb xauth xclip xdotool x11-utils x11-xserver-utils imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy

@@ -3,6 +3,7 @@
 // readings into sRGB through them, follows a property changed or removed
 // while it runs, takes what is no profile for none, and `tinquor --pick`
 // prints the converted colour when sRGB is chosen.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -203,6 +204,36 @@ TEST_F(PickSpaceE2E, TheChoiceKeptOrAskedForSaysWhatIsPrinted)
         EXPECT_TRUE(WithinOne(got, c.printed)) << pick_.out.toStdString() << " not " << Decimal(c.printed).toStdString();
         EXPECT_EQ(pick_.err, "");
     }
+}
+
+// A real monitor profile, Adobe RGB (1998) as Debian's ghostscript ships
+// it: where a colour-managed program draws sRGB #336699 the screen holds the
+// profile's value for it. Picked with sRGB chosen that is #336699 again, as
+// far as 8 bits of the wider space keep it (2 a channel), and picked as
+// stored it is the stored value.
+TEST_F(PickSpaceE2E, ARealProfileGivesBackTheColourAColourManagedProgramDrew)
+{
+    QFile file(QStringLiteral("/usr/share/color/icc/ghostscript/a98.icc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "scripts/install-deps.sh installs libgs-common";
+    const QByteArray a98 = file.readAll();
+    const TColor drawn = RGBColor(0x33, 0x66, 0x99);
+    const TColor stored = ReferenceToSrgb(a98, true)(drawn);
+    ASSERT_FALSE(WithinOne(stored, drawn, 2)) << "the profile changes what is stored";
+    swatch_ = e2e::ShowSwatch(kSwatch, QColor(GetRValue(stored), GetGValue(stored), GetBValue(stored)));
+    Publish(a98);
+    auto picked = [&](const QStringList& args) {
+        Pick(args);
+        const QStringList parts = pick_.out.trimmed().split(", ");
+        EXPECT_EQ(parts.size(), 3) << pick_.out.toStdString();
+        EXPECT_EQ(pick_.err, "");
+        return parts.size() != 3 ? clInvalid
+                                 : RGBColor(std::uint8_t(parts[0].toInt()), std::uint8_t(parts[1].toInt()),
+                                            std::uint8_t(parts[2].toInt()));
+    };
+    const TColor asSrgb = picked({"--space", "srgb"});
+    EXPECT_TRUE(WithinOne(asSrgb, drawn, 2)) << Decimal(asSrgb).toStdString();
+    EXPECT_TRUE(WithinOne(asSrgb, ReferenceToSrgb(a98)(stored))) << "the profile's own inverse";
+    EXPECT_EQ(picked({"--space", "screen"}), stored);
 }
 
 TEST_F(PickSpaceE2E, WithoutAProfileTheScreensValueIsPrintedAndSaidSo)

@@ -75,16 +75,19 @@ inline QByteArray GreyProfile()
 // What LittleCMS makes of a stored value on a monitor with `profile`,
 // relative colorimetric into sRGB, computed in floating point without its
 // 8-bit shortcuts, rounded to 8 bits.
+// With `fromSrgb` the other way: what a colour-managed program stores on
+// that monitor for an sRGB colour.
 class ReferenceToSrgb {
 public:
-    explicit ReferenceToSrgb(const QByteArray& profile)
+    explicit ReferenceToSrgb(const QByteArray& profile, bool fromSrgb = false)
     {
-        cmsHPROFILE in = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
-        cmsHPROFILE out = cmsCreate_sRGBProfile();
-        transform_ = cmsCreateTransform(in, TYPE_RGB_DBL, out, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC,
+        cmsHPROFILE monitor = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        transform_ = cmsCreateTransform(fromSrgb ? srgb : monitor, TYPE_RGB_DBL, fromSrgb ? monitor : srgb,
+                                        TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC,
                                         cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
-        cmsCloseProfile(out);
-        cmsCloseProfile(in);
+        cmsCloseProfile(srgb);
+        cmsCloseProfile(monitor);
     }
     ~ReferenceToSrgb() { cmsDeleteTransform(transform_); }
     ReferenceToSrgb(const ReferenceToSrgb&) = delete;
@@ -103,10 +106,10 @@ private:
     cmsHTRANSFORM transform_ = nullptr;
 };
 
-// Whether each channel of a and b is at most one apart.
-inline bool WithinOne(TColor a, TColor b)
+// Whether each channel of a and b is at most `apart` apart.
+inline bool WithinOne(TColor a, TColor b, int apart = 1)
 {
-    auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
+    auto near = [apart](int x, int y) { return std::abs(x - y) <= apart; };
     return near(GetRValue(a), GetRValue(b)) && near(GetGValue(a), GetGValue(b)) && near(GetBValue(a), GetBValue(b));
 }
 

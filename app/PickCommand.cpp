@@ -78,27 +78,30 @@ PickOutcome PickWithOverlay(SamplingMethod method, const ColorWriter& writer, Pi
     loupe.SetCellSize(settings::LoupeZoom().value_or(TLoupe::kCellSize));
     const int zoomAtStart = loupe.CellSize();
     // The block is averaged first, then turned into what was chosen; the
-    // loupe's cells keep showing the screen's own pixels.
-    auto take = [&](QPoint at) {
-        return AsRead(platform::Screen(), space, at, TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method));
-    };
+    // loupe's cells and its swatch keep showing the screen's own pixels.
+    auto stored = [&](QPoint at) { return TakenColour(form.Snapshot(), form.SnapshotOrigin(), at, method); };
+    auto take = [&](QPoint at) { return AsRead(platform::Screen(), space, at, stored(at)); };
     auto follow = [&](QPoint at) {
         const TColor taken = take(at);
-        loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)));
+        loupe.Follow(at, taken, QString::fromStdString(writer.Write(taken)), stored(at));
     };
     form.OnPickChange = [&](QObject*) {
         if (form.isVisible() && loupe.isVisible())
             follow(form.Pointer());
     };
-    // The wheel zooms the loupe: up closer, down wider.
-    form.OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
-        loupe.ZoomIn();
+    // The wheel zooms the loupe, a step a notch: up closer, down wider. A
+    // touchpad's many small turns add up to notches.
+    int turned = 0;
+    auto wheel = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+        turned += form.WheelTurn();
+        for (; turned >= 120; turned -= 120)
+            loupe.ZoomIn();
+        for (; turned <= -120; turned += 120)
+            loupe.ZoomOut();
         handled = true;
     };
-    form.OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
-        loupe.ZoomOut();
-        handled = true;
-    };
+    form.OnMouseWheelUp = wheel;
+    form.OnMouseWheelDown = wheel;
     std::optional<QPoint> clicked;
     form.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint at) { clicked = at; };
     // Once the overlay is up with its snapshot, and above it.

@@ -336,7 +336,18 @@ void ReadDeclaration(std::string_view property, std::string_view value, Imported
                         break;
                 }
                 const std::size_t stop = std::min(close + 1, value.size());
-                take(value.substr(i, stop - i), i, true);
+                // A colour worked out as the page shows (var(), calc(),
+                // env(), a relative "from" colour) or in a colour space this
+                // program does not read (color(srgb ...)) is passed over,
+                // not refused: it is no fault of the file.
+                const std::string_view arguments = Trimmed(value.substr(end + 1, stop - end - 1));
+                const bool workedOut = arguments.find('(') != std::string_view::npos
+                                       || (arguments.size() > 4 && EqualNoCase(arguments.substr(0, 4), "from")
+                                           && Blank(arguments[4]));
+                const bool otherSpace = EqualNoCase(word, "color")
+                                        && !(arguments.size() > 10 && EqualNoCase(arguments.substr(0, 10), "display-p3")
+                                             && Blank(arguments[10]));
+                take(value.substr(i, stop - i), i, !workedOut && !otherSpace);
                 i = stop;
                 continue;
             }
@@ -435,8 +446,11 @@ ImportedPalette ReadText(std::string_view text)
             p.entries.push_back({whole.value(), {}});
             continue;
         }
+        // No colour text is anywhere near this long: of a longer line (a
+        // file of something else, all on one line) only the start is tried.
+        constexpr std::size_t kLongestColour = 128;
         bool found = false;
-        for (std::size_t end = line.size(); !found && end > 0; --end) {
+        for (std::size_t end = std::min(line.size(), kLongestColour); !found && end > 0; --end) {
             if (!Blank(line[end - 1]) || (end < line.size() && Blank(line[end])))
                 continue;
             const std::string_view head = Trimmed(line.substr(0, end));
@@ -512,10 +526,13 @@ std::string WritePaletteForm(PaletteForm form, std::string_view name, std::span<
         std::string property = PropertyName(entries[i].name);
         if (property.empty())
             property = stem + '-' + std::to_string(i + 1);
-        // A second colour of the same name gets its place after it.
+        // A second colour of the same name gets its place after it (and
+        // more, should that name be taken as well).
         if (!used.insert(property).second) {
-            property += '-' + std::to_string(i + 1);
-            used.insert(property);
+            const std::string base = property + '-' + std::to_string(i + 1);
+            property = base;
+            for (int n = 2; !used.insert(property).second; ++n)
+                property = base + '-' + std::to_string(n);
         }
         out += "  --" + property + ": ";
         AppendColor(out, entries[i].colour, ColorFormat::Hex);

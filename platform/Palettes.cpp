@@ -113,7 +113,9 @@ Result PaletteLibrary::List(QStringList& names) const
     names.clear();
     if (folder_.isEmpty() || !QFileInfo(folder_).isDir())
         return {};
-    const QFileInfoList files = QDir(folder_).entryInfoList({QStringLiteral("*.gpl")}, QDir::Files | QDir::Readable);
+    // Only NAME.gpl, as PathOf() names it: not Sea.GPL.
+    const QFileInfoList files =
+        QDir(folder_).entryInfoList({QStringLiteral("*.gpl")}, QDir::Files | QDir::Readable | QDir::CaseSensitive);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName().chopped(4);
         if (WhyNotAName(name).isEmpty())
@@ -315,10 +317,20 @@ Result PaletteLibrary::Rename(const QString& name, const QString& newName)
     if (const Result named = Edit(name, setName(newName), false, what); !named)
         return named;
     // The file keeps its place in the folder; another file taking the new
-    // name meanwhile is never replaced.
+    // name meanwhile is never replaced. Renamed under the writers' lock, so
+    // that no writer adding to it (another window, a command) puts it back
+    // under the old name.
     const QByteArray from = QFile::encodeName(PathOf(name)), to = QFile::encodeName(PathOf(newName));
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        const int error = errno;
+    int error = 0;
+    platform::SafeFile file(PathOf(name), kPolicy);
+    const platform::SafeFile::Status locked = file.Locked(
+        [&] {
+            return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        },
+        error);
+    if (locked != platform::SafeFile::Status::Ok)
+        error = locked == platform::SafeFile::Status::Busy ? EBUSY : EIO;
+    if (error != 0) {
         Edit(name, setName(name), false, what);
         return Failed(what, error == EEXIST ? Taken(newName)
                                             : Tr("Palettes", "%1 could not be renamed (%2)")
@@ -331,8 +343,16 @@ Result PaletteLibrary::Delete(const QString& name)
 {
     if (!Exists(name))
         return {false, NoSuchPalette(name), true};
-    if (::unlink(QFile::encodeName(PathOf(name)).constData()) != 0) {
-        const int error = errno;
+    // Removed under the writers' lock, so that no writer adding to it puts
+    // it back.
+    const QByteArray path = QFile::encodeName(PathOf(name));
+    int error = 0;
+    platform::SafeFile file(PathOf(name), kPolicy);
+    const platform::SafeFile::Status locked =
+        file.Locked([&] { return ::unlink(path.constData()) == 0 ? 0 : errno; }, error);
+    if (locked != platform::SafeFile::Status::Ok)
+        error = locked == platform::SafeFile::Status::Busy ? EBUSY : EIO;
+    if (error != 0) {
         if (error == ENOENT)
             return {false, NoSuchPalette(name), true};
         return Failed(Tr("Palettes", "the palette %1 is not deleted").arg(Quoted(name)),

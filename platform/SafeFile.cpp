@@ -406,6 +406,22 @@ SafeFile::Status SafeFile::Rewrite(const Edit& edit, IfMissing ifMissing)
     return temporary.Commit(name) ? Status::Ok : Fail(Step::Write, errno);
 }
 
+SafeFile::Status SafeFile::Locked(const std::function<int()>& act, int& error)
+{
+    error = 0;
+    const auto final = FinalPath(QFile::encodeName(path_), policy_.links);
+    if (!final)
+        return Status::NotRegular;
+    Fd dir(::open(FolderOf(*final).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return Fail(Step::Folder, errno);
+    FolderLock lock;
+    if (const Status locked = lock.Take(dir.get()); locked != Status::Ok)
+        return locked;
+    error = act();
+    return Status::Ok;
+}
+
 SafeFile::Status SafeFile::Replace(const QByteArray& content)
 {
     return Rewrite([&](QIODevice&, Output& out) { return out.Write(content); }, IfMissing::Create);

@@ -110,6 +110,12 @@ public:
     // file gets the mode 0666 (0600 with userOnly) less the umask; a
     // rewritten one keeps its mode (with userOnly, its owner's bits only).
     Status Rewrite(const Edit& edit, IfMissing ifMissing = IfMissing::Fail);
+    // Runs `act` under the same lock, on the folder of the file itself (the
+    // end of a chain of links): a rename or a removal of the file that no
+    // writer is in the middle of. `act` returns 0, or the errno of its
+    // failure, which is handed back in `error`. Ok when the lock was had
+    // (or the file system has none) and `act` ran.
+    Status Locked(const std::function<int()>& act, int& error);
     // Replaces the whole content, making the file if it is missing.
     Status Replace(const QByteArray& content);
 

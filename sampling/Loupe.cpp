@@ -77,6 +77,8 @@ void TLoupe::SetBlockSize(int n)
 
 void TLoupe::SetCellSize(int size)
 {
+    // A kept size may be anything (a settings file edited by hand).
+    size = std::clamp(size, kZooms.front().cellSize, kZooms.back().cellSize);
     std::size_t nearest = 0;
     for (std::size_t i = 1; i < kZooms.size(); ++i)
         if (std::abs(kZooms[i].cellSize - size) < std::abs(kZooms[nearest].cellSize - size))
@@ -125,10 +127,11 @@ QRect TLoupe::PointerCell() const
     return QRect(m.left() + (m.width() - cell) / 2, m.top() + (m.height() - cell) / 2, cell, cell);
 }
 
-void TLoupe::Follow(QPoint pointer, TColor taken, const QString& text)
+void TLoupe::Follow(QPoint pointer, TColor taken, const QString& text, TColor shown)
 {
     pointer_ = pointer;
     taken_ = taken;
+    shown_ = shown == clNone ? taken : shown;
     // One line: a template's line breaks and tabs show as spaces.
     text_ = text;
     for (QChar& c : text_)
@@ -202,8 +205,8 @@ void TLoupe::paintEvent(QPaintEvent*)
     p.fillRect(bar, kBar);
     const int side = bar.height() - 2 * kPad;
     const QRect swatch(bar.left() + kPad, bar.top() + kPad, side, side);
-    if (taken_ != clNone)
-        p.fillRect(swatch, QColor(GetRValue(taken_), GetGValue(taken_), GetBValue(taken_)));
+    if (shown_ != clNone)
+        p.fillRect(swatch, QColor(GetRValue(shown_), GetGValue(shown_), GetBValue(shown_)));
     p.setPen(QPen(kText, 1));
     p.drawRect(swatch.adjusted(0, 0, -1, -1));
     const QRect textRect(swatch.right() + 1 + kPad, bar.top(), bar.right() - swatch.right() - 2 * kPad, bar.height());

@@ -61,8 +61,10 @@ public:
     bool ZoomOut();
 
     // Goes beside the pointer (physical pixels) and shows what lies around
-    // it, the colour that a pick there takes, and that colour's text.
-    void Follow(QPoint pointer, TColor taken, const QString& text);
+    // it, the colour that a pick there takes, and that colour's text. The
+    // swatch paints `shown` where given: the colour as the screen holds it,
+    // where the colour taken is converted from it.
+    void Follow(QPoint pointer, TColor taken, const QString& text, TColor shown = clNone);
     QPoint Pointer() const { return pointer_; }
     TColor Taken() const { return taken_; }
     // The text as shown, on one line.
@@ -87,5 +89,6 @@ private:
     std::size_t zoom_ = 2; // kZooms[2] is kCells of kCellSize
     QPoint pointer_;
     TColor taken_ = clNone;
+    TColor shown_ = clNone;
     QString text_;
 };

@@ -448,6 +448,7 @@ void TScreenForm::wheelEvent(QWheelEvent* event) { PaneWheel(this, event); }
 void TScreenForm::PaneWheel(QWidget* Pane, QWheelEvent* Event)
 {
     const int delta = Event->angleDelta().y();
+    FWheelTurn = delta;
     const TMouseWheelEvent& handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
     bool handled = false;
     if (delta != 0 && handler)

@@ -79,6 +79,9 @@ public:
     // Where the pointer was when the overlay last heard of it (it opened, the
     // pointer moved, a button was let go), in physical screen pixels.
     QPoint Pointer() const { return FPointer; }
+    // How far the wheel turned in the event its handler is told of, in
+    // eighths of a degree (120 a notch; a touchpad sends many small turns).
+    int WheelTurn() const { return FWheelTurn; }
     // The windows covering the monitors: this form first (the primary), then
     // one per other monitor, while the overlay is shown.
     std::vector<QWidget*> Panes() const;
@@ -146,6 +149,7 @@ private:
     QImage FSnapshot;
     QRect FDesktop;
     QPoint FPointer;
+    int FWheelTurn = 0;
     std::vector<TPane> FPanes;
     // The program's other windows that were on the screen as the overlay
     // opened, painted live over the snapshot within the part of each (in its

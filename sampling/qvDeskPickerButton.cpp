@@ -64,12 +64,18 @@ bool TqvDeskPickerButton::ShowScreenForm()
     // The overlay may have been ended from outside (the button going away);
     // only a selection it made itself counts as a pick.
     const bool picked = form->Selected();
-    FShown = picked ? form->Snapshot() : QImage();
-    FShownOrigin = form->SnapshotOrigin();
-    FReleasedAt = at;
+    // Only the block a pick can take (5 x 5 at most) around the release,
+    // not a picture of the whole desktop; what lies beyond the snapshot
+    // stays beyond it.
+    const QRect block = QRect(at - form->SnapshotOrigin() - QPoint(2, 2), QSize(5, 5)) & form->Snapshot().rect();
+    QImage shown = picked ? form->Snapshot().copy(block) : QImage();
+    const QPoint shownOrigin = form->SnapshotOrigin() + block.topLeft();
     form.reset();
     if (!self)
         return picked;
+    FShown = std::move(shown);
+    FShownOrigin = shownOrigin;
+    FReleasedAt = at;
     FPicked = picked;
     if (picked && released && OnSelMouseUp)
         OnSelMouseUp(this, button, shift, at);

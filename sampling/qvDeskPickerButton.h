@@ -37,8 +37,9 @@ public:
     // The overlay while it is open, otherwise null.
     TScreenForm* ScreenForm() const { return FScreenForm; }
     // After a pick: where the button was let go (physical desktop pixels),
-    // and the picture the overlay showed then, its top-left pixel at
-    // ShownOrigin(); what the pick takes is read from it.
+    // and the part of the picture the overlay showed then that a pick can
+    // take (the 5 x 5 block around it, less what lies beyond the desktop),
+    // its top-left pixel at ShownOrigin().
     QPoint ReleasedAt() const { return FReleasedAt; }
     const QImage& Shown() const { return FShown; }
     QPoint ShownOrigin() const { return FShownOrigin; }

@@ -201,15 +201,20 @@ TEST_F(PickCommandTest, TheWheelZoomsTheLoupeAndTheNextPickKeepsTheZoom)
             EXPECT_EQ(shown.pixel(middle.center()), qRgb(10, 200, 30)) << "at " << loupe.CellSize();
             EXPECT_EQ(shown.pixel(middle.center() + QPoint(loupe.CellSize(), 0)), qRgb(240, 20, 200));
         }
+        // A touchpad's small turns add up to one notch.
+        for (int i = 0; i < 3; ++i) {
+            wheel(form, -40);
+            sizes.push_back(loupe.CellSize());
+        }
         cancel(form);
     });
-    EXPECT_EQ(sizes, (std::vector<int>{9, 5, 3, 3, 5, 9, 15, 27, 27, 27}));
+    EXPECT_EQ(sizes, (std::vector<int>{9, 5, 3, 3, 5, 9, 15, 27, 27, 27, 27, 27, 15}));
     int atStart = 0;
     PickWhile(SamplingMethod::SinglePixel, [&](TScreenForm& form, TLoupe& loupe) {
         atStart = loupe.CellSize();
         cancel(form);
     });
-    EXPECT_EQ(atStart, 27);
+    EXPECT_EQ(atStart, 15);
 }
 
 TEST_F(PickCommandTest, OnAWaylandDesktopTheDesktopsPickerAnswers)

@@ -146,7 +146,7 @@ TEST(PaletteFile, ImportReadsEachFormOrSaysWhichLinesItCannot)
     const struct Case {
         const char* what;
         PaletteForm form;
-        const char* text;
+        std::string text;
         std::vector<PaletteEntry> entries;
         std::vector<std::size_t> faultLines;
     } cases[] = {
@@ -169,9 +169,18 @@ TEST(PaletteFile, ImportReadsEachFormOrSaysWhichLinesItCannot)
         {"css, bad colours", PaletteForm::Css, ":root {\n  --a: #12345g;\n  --b: #2e8b57;\n  --c: rgb(1, 2);\n}\n",
          {}, {2, 4}},
         {"css, open comment", PaletteForm::Css, ":root { --a: #fff; }\n\n/* never closed\n", {}, {3}},
+        {"css, colours worked out as the page shows, or in a space not read, passed over", PaletteForm::Css,
+         ".a {\n  color: rgba(var(--fg-rgb), 0.75);\n  background: rgb(59 130 246 / var(--o));\n"
+         "  border-color: rgb(from red r g b);\n  fill: color(srgb 1 0 0);\n  outline-color: hsl(calc(1 + 2) 50% 50%);\n"
+         "  stroke: #2e8b57;\n}\n",
+         Entries({{sea, "stroke"}}), {}},
+        {"css, display-p3 still read, and refused when wrong", PaletteForm::Css,
+         ":root {\n  --p: color(display-p3 0.2898 0.5376 0.359);\n  --q: color(display-p3 1 1);\n}\n", {}, {3}},
         {"text", PaletteForm::Text, "#2e8b57\n\n  46, 139, 87   Sea green\nrgb(0, 0, 0)\tInk\r\nseagreen\n",
          Entries({{sea, ""}, {sea, "Sea green"}, {0, "Ink"}, {sea, ""}}), {}},
         {"text, bad line", PaletteForm::Text, "#2e8b57\nnot a colour\n#2e8b5\tSea\n", {}, {2, 3}},
+        {"text, a long line of something else", PaletteForm::Text, "#2e8b57\n" + std::string(300000, 'x') + " y\n", {},
+         {2}},
     };
     for (const Case& c : cases) {
         const ImportedPalette got = ReadPaletteForm(c.form, c.text);
@@ -196,14 +205,17 @@ TEST(PaletteFile, ExportWritesEachFormThatImportReadsBack)
     const auto entries = Entries({{RGBColor(46, 139, 87), "Sea green"},
                                   {RGBColor(0, 0, 0), ""},
                                   {RGBColor(255, 255, 255), "Sea green"},
-                                  {RGBColor(9, 10, 200), "Ink\tblue"}});
+                                  {RGBColor(9, 10, 200), "Ink\tblue"},
+                                  {RGBColor(1, 2, 3), "Sea green 3"}});
     const ColorWriter hsl(ColorFormat::Hsl);
     const std::string css = WritePaletteForm(PaletteForm::Css, "My Sea", entries, hsl);
+    // A name taken twice gets its place after it, and more where that is
+    // taken too: each property once.
     EXPECT_EQ(css, ":root {\n  --sea-green: #2e8b57;\n  --my-sea-2: #000000;\n  --sea-green-3: #ffffff;\n"
-                   "  --ink-blue: #090ac8;\n}\n");
+                   "  --ink-blue: #090ac8;\n  --sea-green-3-5: #010203;\n}\n");
     EXPECT_EQ(WritePaletteForm(PaletteForm::Text, "My Sea", entries, hsl),
               "hsl(146.5, 50.3%, 36.3%)\tSea green\nhsl(0, 0%, 0%)\nhsl(0, 0%, 100%)\tSea green\n"
-              "hsl(239.7, 91.4%, 41%)\tInk blue\n");
+              "hsl(239.7, 91.4%, 41%)\tInk blue\nhsl(210, 50%, 0.8%)\tSea green 3\n");
     std::string why;
     const auto gimp = testsupport::ReadGimpPalette(WritePaletteForm(PaletteForm::Gimp, "My Sea", entries, hsl), why);
     ASSERT_TRUE(gimp) << why;

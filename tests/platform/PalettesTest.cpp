@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "tests/support/GimpPaletteReader.h"
@@ -246,12 +251,43 @@ TEST_F(PalettesTest, NamesThatCannotBeFilesAndPalettesThatAreNotThere)
     ASSERT_TRUE(lib.Delete("Other"));
     EXPECT_FALSE(lib.Exists("Other"));
 
+    // Only NAME.gpl is a palette, as the commands name it.
+    Put(Folder() + "/Loud.GPL", "GIMP Palette\n");
+    QStringList names;
+    ASSERT_TRUE(lib.List(names));
+    EXPECT_FALSE(names.contains("Loud")) << names.join(", ").toStdString();
+
     // A file that is not a palette is named, and left as it is.
     Put(lib.PathOf("Broken"), "not a palette\n");
     const palettes::Result broken = lib.Add("Broken", {{0, ""}});
     EXPECT_EQ(broken.message.toStdString(), "the colour is not added to the palette \"Broken\": "
                                                 + lib.PathOf("Broken").toStdString() + " is not a GIMP palette");
     EXPECT_EQ(Text(lib.PathOf("Broken")), "not a palette\n");
+}
+
+// A rename or a removal waits for a writer at work on the palette (the
+// writers' lock on its folder), so that the writer cannot put the file back
+// under its old name once it is done.
+TEST_F(PalettesTest, RenameAndDeleteWaitForAWriterAtWork)
+{
+    palettes::PaletteLibrary lib(Folder());
+    ASSERT_TRUE(lib.Create("Sea"));
+    const int dir = ::open(QFile::encodeName(Folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "delete");
+        ASSERT_EQ(::flock(dir, LOCK_EX), 0) << "a writer at work";
+        palettes::Result result;
+        std::thread other([&] { result = rename ? lib.Rename("Sea", "Ocean") : lib.Delete("Ocean"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(QFile::exists(lib.PathOf(rename ? "Sea" : "Ocean"))) << "changed under a writer's lock";
+        ::flock(dir, LOCK_UN);
+        other.join();
+        EXPECT_TRUE(result) << result.message.toStdString();
+        EXPECT_EQ(QFile::exists(lib.PathOf("Ocean")), rename);
+        EXPECT_FALSE(QFile::exists(lib.PathOf("Sea")));
+    }
+    ::close(dir);
 }
 
 TEST_F(PalettesTest, AReadOnlyPaletteStaysAsItWas)

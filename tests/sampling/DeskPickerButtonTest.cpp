@@ -95,6 +95,38 @@ TEST_F(SamplingTest, ClickOnAHiddenButtonRunsTheOverlayModallyAndPicks)
     EXPECT_TRUE(button.Picked());
     EXPECT_EQ(button.PickedColor(), RGBColor(255, 128, 0));
     EXPECT_EQ(colours, (std::vector<TColor>{ExpectedAt(10, 20), RGBColor(255, 128, 0)}));
+    // What the overlay showed around the release is kept, and no more.
+    EXPECT_EQ(button.ReleasedAt(), QPoint(255, 128));
+    EXPECT_EQ(button.Shown().size(), QSize(5, 5));
+    EXPECT_EQ(button.ShownOrigin(), QPoint(253, 126));
+    EXPECT_EQ(button.Shown().pixel(2, 2), qRgb(255, 128, 0));
+}
+
+// At the desktop's corner only what the desktop holds of the block is kept.
+TEST_F(SamplingTest, APickAtTheCornerKeepsThePartOfTheBlockOnTheDesktop)
+{
+    TqvDeskPickerButton button;
+    ClickAndRun(button, [&](TScreenForm& form) { QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(0, 1)); });
+    ASSERT_TRUE(button.Picked());
+    EXPECT_EQ(button.Shown().size(), QSize(3, 4));
+    EXPECT_EQ(button.ShownOrigin(), QPoint(0, 0));
+}
+
+// The button may go away while its overlay is up (its window closing with
+// the session): the pick ends, and nothing of the freed button is touched.
+TEST_F(SamplingTest, TheButtonGoingAwayDuringAPickEndsIt)
+{
+    auto* button = new TqvDeskPickerButton;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TScreenForm* form = button->ScreenForm();
+        ASSERT_NE(form, nullptr);
+        ran = true;
+        QTest::mouseRelease(form, Qt::LeftButton, {}, QPoint(30, 40));
+        delete button;
+    });
+    EXPECT_TRUE(button->ShowScreenForm());
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(SamplingTest, EscapeCancelsThePickAndRelaysTheKey)

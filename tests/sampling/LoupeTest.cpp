@@ -3,6 +3,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "sampling/Loupe.h"
 #include "tests/sampling/SamplingFixture.h"
 #include "tests/support/TestSupport.h"
@@ -70,9 +72,25 @@ TEST_F(LoupeTest, EnlargesTheSnapshotAroundThePointerAndOutlinesTheBlockTaken)
     EXPECT_EQ(shown.pixel(block.center().x(), block.bottom()), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(block.left() + 1, block.top() + 1), ScreenColour(pointer.x() - 1, pointer.y() - 1));
     EXPECT_EQ(shown.pixel(cellMiddle(2, 0)), ScreenColour(pointer.x() + 2, pointer.y())) << "outside the block";
-    // Below, a swatch of the colour taken.
+    // Below, a swatch of the colour taken; where it is converted from what
+    // the screen holds, the swatch shows what the screen holds.
     const QRect magnifier = loupe.Magnifier();
     EXPECT_EQ(PixelAt(shown, 12, magnifier.bottom() + 12), RGBColor(1, 2, 3));
+    loupe.Follow(pointer, RGBColor(1, 2, 3), QStringLiteral("#010203"), RGBColor(7, 8, 9));
+    EXPECT_EQ(PixelAt(testsupport::Render(loupe), 12, magnifier.bottom() + 12), RGBColor(7, 8, 9));
+}
+
+// A zoom kept in the settings may be any number: the nearest step is taken.
+TEST(LoupeZoomTest, AKeptSizeTakesTheNearestStep)
+{
+    TLoupe loupe;
+    const struct {
+        int asked, taken;
+    } cases[] = {{INT_MIN, 3}, {-5, 3}, {4, 3}, {10, 9}, {13, 15}, {27, 27}, {INT_MAX, 27}};
+    for (const auto& c : cases) {
+        loupe.SetCellSize(c.asked);
+        EXPECT_EQ(loupe.CellSize(), c.taken) << c.asked;
+    }
 }
 
 TEST_F(LoupeTest, ShowsNothingWhereNoMonitorIsAndStaysOnThePointersMonitor)

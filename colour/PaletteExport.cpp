@@ -3,42 +3,16 @@
 #include <algorithm>
 
 #include "colour/ColorFormats.h"
-
-namespace {
-
-// A text kept on one line, whatever line breaks or tabs it holds.
-std::string OneLine(std::string_view text)
-{
-    std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-    return line;
-}
-
-void AppendChannel(std::string& out, int value)
-{
-    const std::string digits = std::to_string(value);
-    out.append(3 - digits.size(), ' ');
-    out += digits;
-}
-
-} // namespace
+#include "colour/PaletteFile.h"
 
 std::string WriteGimpPalette(std::string_view name, std::span<const PaletteEntry> entries)
 {
-    std::string out = "GIMP Palette\nName: " + OneLine(name) + "\n";
+    std::string out = "GIMP Palette\n" + GimpPaletteText::NameLine(name) + "\n";
     // How many swatches GIMP puts in a row; it allows 0 (its own choice) to 256.
     out += "Columns: " + std::to_string(std::clamp<std::size_t>(entries.size(), 1, 16)) + "\n";
     out += "#\n";
-    for (const PaletteEntry& e : entries) {
-        AppendChannel(out, GetRValue(e.colour));
-        out += ' ';
-        AppendChannel(out, GetGValue(e.colour));
-        out += ' ';
-        AppendChannel(out, GetBValue(e.colour));
-        if (!e.name.empty())
-            out += '\t' + OneLine(e.name);
-        out += '\n';
-    }
+    for (const PaletteEntry& e : entries)
+        out += GimpPaletteText::LineOf(e) + '\n';
     return out;
 }
 

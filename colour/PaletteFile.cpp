@@ -91,6 +91,8 @@ std::optional<PaletteEntry> GimpPaletteText::EntryOf(std::string_view line)
                         name};
 }
 
+std::string GimpPaletteText::NameLine(std::string_view name) { return std::string(kNameKey) + OneLine(name); }
+
 std::string GimpPaletteText::LineOf(const PaletteEntry& entry)
 {
     std::string out;
@@ -126,7 +128,7 @@ GimpPaletteText GimpPaletteText::New(std::string_view name)
 {
     GimpPaletteText p;
     p.lines_ = {{std::string(kMagic), false},
-                {std::string(kNameKey) + OneLine(name), false},
+                {NameLine(name), false},
                 {"Columns: 0", false},
                 {"#", false}};
     return p;
@@ -162,7 +164,7 @@ std::string GimpPaletteText::Name() const
 
 void GimpPaletteText::SetName(std::string_view name)
 {
-    Line named = Made(std::string(kNameKey) + OneLine(name), false);
+    Line named = Made(NameLine(name), false);
     for (Line& line : lines_) {
         if (line.colour)
             break;

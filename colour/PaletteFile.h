@@ -50,6 +50,8 @@ public:
     // The line a colour is written as: "R G B<tab>name", each channel
     // right-aligned in three places, the name on one line.
     static std::string LineOf(const PaletteEntry& entry);
+    // "Name: " and the name, on one line whatever breaks it holds.
+    static std::string NameLine(std::string_view name);
     // The colour a line holds, as GIMP reads it; nothing for any other line.
     static std::optional<PaletteEntry> EntryOf(std::string_view line);
 

@@ -73,19 +73,19 @@ TEST(ColourProfile, WhatIsNoUsableRgbProfileIsRefusedWithItsReason)
     const struct Case {
         const char* name;
         QByteArray bytes;
-        const char* why;
+        QString why;
     } cases[] = {
         {"empty", QByteArray(), "it is empty"},
         {"shorter than a header", good.left(60), "it is too short to be a colour profile (60 bytes)"},
         {"cut short", good.left(good.size() / 2),
-         qPrintable(QStringLiteral("it is cut short: %1 of its %2 bytes").arg(good.size() / 2).arg(good.size()))},
+         QStringLiteral("it is cut short: %1 of its %2 bytes").arg(good.size() / 2).arg(good.size())},
         {"not a profile", garbage, "it is no colour profile"},
         {"grey", testsupport::GreyProfile(), "it describes GRAY colours, not RGB"},
     };
     for (const Case& c : cases) {
         QString why;
         EXPECT_EQ(ColourProfile::FromBytes(c.bytes, &why), nullptr) << c.name;
-        EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.why))) << c.name << ": " << why.toStdString();
+        EXPECT_TRUE(why.startsWith(c.why)) << c.name << ": " << why.toStdString();
     }
 }
 

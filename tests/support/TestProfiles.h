@@ -14,6 +14,18 @@
 
 namespace testsupport {
 
+// A profile's bytes, as a colour daemon publishes them; the profile is
+// closed.
+inline QByteArray BytesOf(cmsHPROFILE p)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(p, bytes.data(), &size);
+    cmsCloseProfile(p);
+    return bytes;
+}
+
 // The bytes of an RGB display profile with the given primaries, a D65
 // white, one tone curve for all three channels, and `description`.
 inline QByteArray RgbProfile(const char* description, const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve)
@@ -27,12 +39,7 @@ inline QByteArray RgbProfile(const char* description, const cmsCIExyYTRIPLE& pri
     cmsMLUsetASCII(text, "en", "US", description);
     cmsWriteTag(p, cmsSigProfileDescriptionTag, text);
     cmsMLUfree(text);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    return bytes;
+    return BytesOf(p);
 }
 
 // The sRGB tone curve (IEC 61966-2.1).
@@ -64,12 +71,7 @@ inline QByteArray GreyProfile()
     cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
     cmsHPROFILE p = cmsCreateGrayProfile(&white, curve);
     cmsFreeToneCurve(curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray bytes(int(size), '\0');
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    return bytes;
+    return BytesOf(p);
 }
 
 // What LittleCMS makes of a stored value on a monitor with `profile`,
